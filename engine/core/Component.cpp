@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Component::~Component() = default;
+
+World& Component::GetWorld() const { return gameObject->GetWorld(); }
+
+std::string Component::TypeName() const { return type ? type->name : std::string(typeid(*this).name()); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    if (gameObject) Lifecycle::ComponentEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const { return enabledState; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!gameObject || !gameObject->ActiveInHierarchy() || destroyed) {
+        // As on the platform we mirror: an inactive host cannot run a routine.
+        return {};
+    }
+    return GetWorld().Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (gameObject) GetWorld().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (gameObject) GetWorld().Routines().StopAll(this);
+}
+
+}  // namespace Engine

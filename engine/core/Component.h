@@ -1,0 +1,75 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The engine calls, in this order:
+//   Awake      once, when the object is first active in the hierarchy;
+//   OnEnable   after Awake and at every later activation (object active and component enabled);
+//   Start      once, before the first Update, after every Awake of the same frame;
+//   Update / LateUpdate every frame while active and enabled;
+//   OnDisable  at every deactivation and before destruction;
+//   OnDestroy  once, if Awake ran.
+// Routines started by a component stop silently when its object is deactivated or destroyed.
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class World;
+class TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return gameObject; }
+    World& GetWorld() const;
+    // The registered type, or null for a component type that was never registered.
+    const TypeInfo* Type() const { return type; }
+    std::string TypeName() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool on);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroying() const { return destroyPending; }
+
+    // Runs the routine at once up to its first wait; it then resumes in the routine phase.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Lifecycle;
+    friend class RoutineScheduler;
+    friend class ObjectData;
+
+    GameObject* gameObject = nullptr;
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    bool awakened = false;
+    bool started = false;
+    bool enabledState = false;  // OnEnable has run without a matching OnDisable
+    bool queuedForStart = false;
+    bool destroyPending = false;
+    bool destroyed = false;
+    int routineCount = 0;
+    int updateIndex = -1;  // place in the world's update list
+};
+
+}  // namespace Engine

@@ -1,0 +1,160 @@
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectData.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+Resources* CurrentResources() {
+    World* w = World::Current();
+    return w ? &w->GetResources() : nullptr;
+}
+
+GameObject* TemplateRef::Get() const {
+    Resources* r = CurrentResources();
+    return r && !name.empty() ? r->LoadTemplate(name) : nullptr;
+}
+
+void Resources::SetRoot(const std::string& assetsDir) {
+    root = assetsDir;
+    index.clear();
+    if (root.empty() || !fs::is_directory(root)) {
+        if (!root.empty()) Log::Error("The assets folder " + root + " does not exist");
+        return;
+    }
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());  // the same winner for duplicate names on every machine
+    for (const auto& file : files) {
+        fs::path rel = fs::relative(file, root);
+        auto it = rel.begin();
+        if (it == rel.end()) continue;
+        std::string kind = it->string();
+        fs::path inside;
+        for (++it; it != rel.end(); ++it) inside /= *it;
+        if (inside.empty()) continue;
+        std::string byPath = (inside.parent_path() / inside.stem()).generic_string();
+        std::string byName = inside.stem().string();
+        auto& names = index[kind];
+        names.emplace(byPath, file.string());
+        names.emplace(byName, file.string());
+    }
+}
+
+std::string Resources::FindFile(const std::string& kind, const std::string& name) const {
+    auto k = index.find(kind);
+    if (k == index.end()) return "";
+    auto n = k->second.find(name);
+    return n == k->second.end() ? "" : n->second;
+}
+
+std::vector<std::string> Resources::Names(const std::string& kind) const {
+    std::vector<std::string> out;
+    auto k = index.find(kind);
+    if (k == index.end()) return out;
+    for (auto& [name, file] : k->second)
+        if (name.find('/') == std::string::npos) out.push_back(name);
+    return out;
+}
+
+void Resources::ReportMissing(const std::string& kind, const std::string& name) {
+    if (reported.insert(kind + "\n" + name).second)
+        Log::Errorf("Resource not found: {} \"{}\"", kind, name);
+}
+
+std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& kind, const std::string& name) {
+    std::string key = kind + "\n" + name;
+    if (auto it = jsonCache.find(key); it != jsonCache.end()) return it->second;
+    std::string file = FindFile(kind, name);
+    std::shared_ptr<const nlohmann::json> result;
+    if (file.empty()) {
+        ReportMissing(kind, name);
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = nlohmann::json::parse(text.str(), nullptr, false, true);
+        if (parsed.is_discarded()) Log::Errorf("Resource {} \"{}\" is not valid JSON: {}", kind, name, file);
+        else result = std::make_shared<const nlohmann::json>(std::move(parsed));
+    }
+    jsonCache[key] = result;
+    return result;
+}
+
+std::shared_ptr<Asset> Resources::LoadAsset(const std::string& name, std::type_index expected) {
+    if (auto it = assetCache.find(name); it != assetCache.end()) return it->second;
+    std::shared_ptr<const nlohmann::json> data;
+    for (const char* kind : {"data", "settings"})
+        if (!FindFile(kind, name).empty()) {
+            data = LoadJson(kind, name);
+            break;
+        }
+    std::shared_ptr<Asset> asset;
+    if (!data) {
+        if (FindFile("data", name).empty() && FindFile("settings", name).empty()) ReportMissing("asset", name);
+    } else {
+        std::string typeName = data->value("type", "");
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        if (!type || !type->createAsset) {
+            Log::Errorf("Asset \"{}\" has an unknown type \"{}\"", name, typeName);
+        } else {
+            asset = type->createAsset();
+            asset->assetName = name;
+            LoadContext ctx;
+            ctx.source = "asset " + name;
+            ctx.world = &world;
+            if (auto f = data->find("fields"); f != data->end() && f->is_object())
+                for (auto& [key, value] : f->items()) {
+                    if (const FieldInfo* field = type->FindField(key)) field->fromJson(asset.get(), value, ctx);
+                    else ctx.Warn("type " + typeName + " has no field \"" + key + "\"");
+                }
+            ctx.RunDeferred();
+        }
+    }
+    assetCache[name] = asset;
+    if (asset && std::type_index(typeid(*asset)) != expected) {
+        // A derived type is fine; the caller's cast decides.
+        (void)0;
+    }
+    return asset;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& name) {
+    if (auto it = templateCache.find(name); it != templateCache.end()) return it->second;
+    templateCache[name] = nullptr;  // a template that includes itself stops here
+    auto data = LoadJson("templates", name);
+    if (!data) return nullptr;
+    LoadContext ctx;
+    ctx.source = "template " + name;
+    ctx.world = &world;
+    GameObject* rootObject = nullptr;
+    ctx.findObject = [&rootObject](const std::string& path) { return rootObject ? rootObject->FindPath(path) : nullptr; };
+    auto built = ObjectData::Build(world, *data, ctx);
+    if (!built) return nullptr;
+    rootObject = built.get();
+    if (!data->contains("name")) built->SetName(name);
+    ctx.RunDeferred();
+    world.PrototypeRoot().AttachChild(std::move(built));
+    templateCache[name] = rootObject;
+    return rootObject;
+}
+
+void Resources::ClearCaches() {
+    jsonCache.clear();
+    assetCache.clear();
+    customCache.clear();
+    reported.clear();
+}
+
+}  // namespace Engine

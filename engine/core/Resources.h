@@ -1,0 +1,138 @@
+#pragma once
+// Resources loaded by name and kind from the assets folder:
+//   assets/templates/**/<name>.json   templates (object trees, instantiated with World::Instantiate)
+//   assets/scenes/**/<name>.json      scenes
+//   assets/data/**, assets/settings/** data and settings assets: {"type": "<registered type>", "fields": {...}}
+//   assets/<kind>/**                  other kinds (sprites, sounds, skeletons ...) by file
+// A name is the file name without extension, or the path below the kind folder without extension
+// ("ui/button_play"). A missing resource gives an empty result and one log line, never a crash.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class World;
+
+// Base of data and settings assets.
+class Asset : public Object {
+public:
+    std::string assetName;
+};
+
+class Resources {
+public:
+    explicit Resources(World& world) : world(world) {}
+    // Indexes the assets folder; call again after files were added.
+    void SetRoot(const std::string& assetsDir);
+    const std::string& Root() const { return root; }
+
+    // The file of a resource, or "" when there is none (no log line).
+    std::string FindFile(const std::string& kind, const std::string& name) const;
+    // Names of every resource of a kind, sorted.
+    std::vector<std::string> Names(const std::string& kind) const;
+
+    // Parsed JSON of a resource, cached; null and one log line when missing or unreadable.
+    std::shared_ptr<const nlohmann::json> LoadJson(const std::string& kind, const std::string& name);
+
+    // A data or settings asset of type T (or derived); null and one log line when missing.
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& name) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(name, typeid(T)));
+    }
+    std::shared_ptr<Asset> LoadAsset(const std::string& name, std::type_index expected);
+
+    // The prototype of a template (never active; instantiate it, do not change it), or null.
+    GameObject* LoadTemplate(const std::string& name);
+
+    // A cache for resources of other kinds that other parts of the engine load (sprites, clips).
+    template <class T>
+    std::shared_ptr<T> LoadCustom(const std::string& kind, const std::string& name,
+                                  const std::function<std::shared_ptr<T>(const std::string& file)>& loader);
+
+    // Writes "<what> not found" once per name and kind.
+    void ReportMissing(const std::string& kind, const std::string& name);
+    void ClearCaches();
+
+private:
+    World& world;
+    std::string root;
+    std::map<std::string, std::map<std::string, std::string>> index;  // kind -> name -> file
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> jsonCache;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> assetCache;
+    std::unordered_map<std::string, GameObject*> templateCache;
+    std::unordered_map<std::string, std::shared_ptr<void>> customCache;
+    std::set<std::string> reported;
+};
+
+template <class T>
+std::shared_ptr<T> Resources::LoadCustom(const std::string& kind, const std::string& name,
+                                         const std::function<std::shared_ptr<T>(const std::string& file)>& loader) {
+    std::string key = kind + "\n" + name;
+    if (auto it = customCache.find(key); it != customCache.end()) return std::static_pointer_cast<T>(it->second);
+    std::string file = FindFile(kind, name);
+    std::shared_ptr<T> value;
+    if (file.empty()) ReportMissing(kind, name);
+    else value = loader(file);
+    customCache[key] = value;
+    return value;
+}
+
+// A field that names a template; Get() loads it on first use.
+struct TemplateRef {
+    std::string name;
+    GameObject* Get() const;
+    bool Empty() const { return name.empty(); }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static const char* TypeName() { return "template"; }
+    static nlohmann::json ToJson(const TemplateRef& t, const SaveContext&) { return t.name; }
+    static void FromJson(TemplateRef& t, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_string()) t.name = j.get<std::string>();
+        else ctx.Warn("a template is written as its name");
+    }
+    static void Copy(TemplateRef& d, const TemplateRef& s, const CloneMap&) { d = s; }
+};
+
+// A field that holds a data or settings asset, written as the asset's name.
+template <class T>
+    requires std::is_base_of_v<Asset, T>
+struct FieldTraits<std::shared_ptr<T>> {
+    static const char* TypeName() { return "asset"; }
+    static nlohmann::json ToJson(const std::shared_ptr<T>& a, const SaveContext&) {
+        return a ? nlohmann::json(a->assetName) : nlohmann::json(nullptr);
+    }
+    static void FromJson(std::shared_ptr<T>& a, const nlohmann::json& j, LoadContext& ctx);
+    static void Copy(std::shared_ptr<T>& d, const std::shared_ptr<T>& s, const CloneMap&) { d = s; }
+};
+
+Resources* CurrentResources();
+
+template <class T>
+    requires std::is_base_of_v<Asset, T>
+void FieldTraits<std::shared_ptr<T>>::FromJson(std::shared_ptr<T>& a, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        a.reset();
+        return;
+    }
+    if (!j.is_string()) {
+        ctx.Warn("an asset is written as its name");
+        return;
+    }
+    if (Resources* r = CurrentResources()) a = r->Load<T>(j.get<std::string>());
+}
+
+}  // namespace Engine

@@ -1,0 +1,287 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/ObjectData.h"
+
+namespace Engine {
+
+namespace {
+World* current = nullptr;
+}
+
+World* World::Current() { return current; }
+
+World::World(WorldOptions opts) : options(std::move(opts)), random(options.seed), resources(*this) {
+    previousCurrent = current;
+    current = this;
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (options.logToFile) Log::SetFile((std::filesystem::path(options.dataDir) / "log.txt").string());
+    }
+    resources.SetRoot(options.assetsDir);
+    app.Setup(options.dataDir, options.assetsDir);
+    prefs.Open(options.dataDir.empty() ? "" : (std::filesystem::path(options.dataDir) / "prefs.json").string());
+    app.AddPauseListener([this](bool paused) {
+        if (paused && prefs.Dirty()) prefs.Save();
+    });
+    prototypeScene = std::make_unique<Scene>(*this, "Prototypes", false);
+    persistentScene = std::make_unique<Scene>(*this, "DontDestroyOnLoad", true);
+    activeScene = std::make_unique<Scene>(*this, "Untitled", true);
+}
+
+World::~World() {
+    app.Quit();
+    // Everything is torn down with its calls, the active scene first, then what survives loads.
+    for (Scene* s : {activeScene.get(), persistentScene.get()}) {
+        Lifecycle::TearDown(s->Root());
+        s->Root().destroyPending = false;
+    }
+    routines.Clear();
+    activeScene.reset();
+    persistentScene.reset();
+    prototypeScene.reset();
+    systems.clear();
+    if (prefs.Dirty()) prefs.Save();
+    if (options.logToFile && !options.dataDir.empty()) Log::SetFile("");
+    if (current == this) current = previousCurrent;
+}
+
+void World::Phase(FramePhase phase) {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnPhase(phase);
+}
+
+void World::Frame(double realSeconds) {
+    time.BeginFrame(realSeconds);
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postMutex);
+        work.swap(posted);
+    }
+    for (auto& fn : work) fn();
+    Phase(FramePhase::Input);
+    Phase(FramePhase::Events);
+    RunStarts();
+    RunUpdates(false);
+    Phase(FramePhase::Tweens);
+    routines.Tick();
+    RunUpdates(true);
+    routines.TickEndOfFrame();
+    Phase(FramePhase::EndOfFrame);
+    ProcessDestroys();
+    ProcessSceneLoad();
+}
+
+void World::Render() { Phase(FramePhase::Render); }
+
+void World::QueueStart(Component& c) {
+    if (c.queuedForStart) return;
+    c.queuedForStart = true;
+    pendingStarts.emplace_back(&c);
+}
+
+void World::RunStarts() {
+    // Starts run until none are left, so objects created in a Start are started this frame too.
+    while (!pendingStarts.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStarts);
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->queuedForStart = false;
+            if (c->started || c->destroyed) continue;
+            if (!c->enabledState) continue;  // queued again at its next OnEnable
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RegisterUpdate(Component& c) {
+    c.updateIndex = static_cast<int>(updates.size());
+    updates.push_back(&c);
+}
+
+void World::UnregisterUpdate(Component& c) {
+    if (c.updateIndex >= 0 && c.updateIndex < static_cast<int>(updates.size()) && updates[c.updateIndex] == &c) {
+        updates[c.updateIndex] = nullptr;
+        updatesHaveHoles = true;
+    }
+    c.updateIndex = -1;
+}
+
+void World::RunUpdates(bool late) {
+    // Components added during the loop wait for their Start, which comes next frame.
+    size_t n = updates.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updates[i];
+        if (!c || !c->started || !c->enabledState || c->destroyPending) continue;
+        if (late) c->LateUpdate();
+        else c->Update();
+    }
+}
+
+GameObject* World::CreateObject(const std::string& name, GameObject* parent, bool withRect) {
+    auto go = std::make_unique<GameObject>(*this, name);
+    if (withRect) go->EnsureRect();
+    GameObject* raw = go.get();
+    GameObject& p = parent ? *parent : activeScene->Root();
+    p.AttachChild(std::move(go));
+    Lifecycle::Refresh(*raw);
+    return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+    auto copy = ObjectData::Clone(*this, original);
+    GameObject* raw = copy.get();
+    GameObject& p = parent ? *parent : activeScene->Root();
+    p.AttachChild(std::move(copy));
+    Lifecycle::Refresh(*raw);
+    return raw;
+}
+
+GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
+    GameObject* proto = resources.LoadTemplate(templateName);
+    return proto ? Instantiate(*proto, parent) : nullptr;
+}
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->destroyPending || go->isSceneRoot) return;
+    go->destroyPending = true;
+    pendingObjectDestroys.emplace_back(go);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyPending) return;
+    c->destroyPending = true;
+    pendingComponentDestroys.emplace_back(c);
+}
+
+void World::NotifyFreed(GameObject& go) {
+    for (auto& child : go.children) NotifyFreed(*child);
+    for (auto& sys : systems) sys->OnObjectFreed(go);
+}
+
+void World::FreeObject(std::unique_ptr<GameObject> go) {
+    if (!go) return;
+    NotifyFreed(*go);
+    go.reset();
+}
+
+void World::ProcessDestroys() {
+    // Callbacks may destroy more; keep going until nothing is pending.
+    while (!pendingObjectDestroys.empty() || !pendingComponentDestroys.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(pendingComponentDestroys);
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject* owner = c->gameObject;
+            Lifecycle::TearDownComponent(*c);
+            auto& list = owner->components;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(pendingObjectDestroys);
+        for (auto& ref : objs) {
+            GameObject* go = ref.Get();
+            if (!go) continue;
+            Lifecycle::TearDown(*go);
+        }
+        for (auto& ref : objs) {
+            GameObject* go = ref.Get();
+            if (!go) continue;
+            // A child whose parent is also going is freed with it.
+            bool ancestorGoing = false;
+            for (GameObject* p = go->parent; p && !p->isSceneRoot; p = p->parent)
+                if (p->destroyPending) ancestorGoing = true;
+            if (!ancestorGoing) FreeObject(go->DetachFromParent());
+        }
+    }
+    if (updatesHaveHoles) {
+        std::erase(updates, nullptr);
+        for (size_t i = 0; i < updates.size(); ++i) updates[i]->updateIndex = static_cast<int>(i);
+        updatesHaveHoles = false;
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    while (go->parent && !go->parent->isSceneRoot) go = go->parent;
+    if (go->scene == persistentScene.get()) return;
+    auto self = go->DetachFromParent();
+    if (!self) return;
+    persistentScene->Root().AttachChild(std::move(self));
+}
+
+bool World::LoadScene(const std::string& name) {
+    if (resources.FindFile("scenes", name).empty()) {
+        resources.ReportMissing("scenes", name);
+        return false;
+    }
+    pendingScene = name;
+    return true;
+}
+
+void World::ProcessSceneLoad() {
+    if (pendingScene.empty()) return;
+    std::string name;
+    name.swap(pendingScene);
+    LoadSceneNow(name);
+    ProcessDestroys();
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    auto data = resources.LoadJson("scenes", name);
+    if (!data) return false;
+    // The old scene goes first, with all its calls.
+    Lifecycle::TearDown(activeScene->Root());
+    routines.Tick();  // lets stopped routines be collected
+    NotifyFreed(activeScene->Root());
+    activeScene = std::make_unique<Scene>(*this, name, true);
+    LoadContext ctx;
+    ctx.source = "scene " + name;
+    ctx.world = this;
+    GameObject& root = activeScene->Root();
+    ctx.findObject = [&root](const std::string& path) { return root.FindPath(path); };
+    std::vector<GameObject*> roots;
+    if (auto it = data->find("objects"); it != data->end() && it->is_array())
+        for (const auto& entry : *it)
+            if (auto built = ObjectData::Build(*this, entry, ctx)) {
+                roots.push_back(built.get());
+                root.AttachChild(std::move(built));
+            }
+    ctx.RunDeferred();
+    for (GameObject* r : roots) Lifecycle::Refresh(*r);
+    auto listeners = sceneLoaded;
+    for (auto& [id, fn] : listeners) fn(*activeScene);
+    return true;
+}
+
+int World::AddSceneLoadedListener(std::function<void(Scene&)> fn) {
+    sceneLoaded.emplace_back(nextListener, std::move(fn));
+    return nextListener++;
+}
+
+void World::RemoveSceneLoadedListener(int id) {
+    std::erase_if(sceneLoaded, [id](auto& p) { return p.first == id; });
+}
+
+GameObject* World::FindObject(const std::string& path) {
+    for (Scene* s : {activeScene.get(), persistentScene.get()}) {
+        GameObject* found = s->Root().FindPath(path);
+        if (found && found != &s->Root()) return found;
+    }
+    return nullptr;
+}
+
+void World::Post(std::function<void()> fn) {
+    std::lock_guard lock(postMutex);
+    posted.push_back(std::move(fn));
+}
+
+}  // namespace Engine
