@@ -1,0 +1,35 @@
+#pragma once
+// Set-up, test hooks and shared switches of the service stand-ins (analytics, push messaging and
+// the ad SDK's adapter metadata). The game talks to App, Analytics, Messaging and
+// Ads::MediationAdapter; only the app's start-up and tests call these.
+//
+// Implemented: initialisation with a ServiceHost, settings from "services.json" or from code,
+// network reachability, a full reset for tests.
+// Not yet: several named apps, persistence of the collection switch across runs.
+
+#include <services/ServiceHost.h>
+#include <services/ServiceSettings.h>
+
+namespace Services {
+
+// Takes the host for the run: creates the data folder and reads its "services.json". Call once,
+// before the game uses any service; a service used before it runs with a default ServiceHost
+// (nothing on disk, log to standard error). Calling it again acts as Reset followed by Initialize.
+void Initialize(ServiceHost host);
+
+// Test hook: waits for the worker thread to stop (calls still pending are abandoned: their futures
+// turn Invalid), deletes the default App and forgets every state, setting and adapter metadata, as
+// if the process had ended. The files in the data folder stay, as on a device. Must not be called
+// from a completion callback.
+void Reset();
+
+// Replaces the settings read from "services.json"; applies to calls made from now on.
+void SetSettings(const ServiceSettings& settings);
+ServiceSettings Settings();
+
+// Whether the device is online; true at start. While false, analytics events are queued in memory
+// and written, in order, as soon as it is set back to true.
+void SetNetworkReachable(bool reachable);
+bool IsNetworkReachable();
+
+} // namespace Services

@@ -1,0 +1,58 @@
+#include <services/ServiceSettings.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace Services {
+
+namespace {
+
+using Log = std::function<void(LogLevel, const std::string&)>;
+
+void Warn(const Log& log, const std::filesystem::path& file, const std::string& what)
+{
+    if (log) log(LogLevel::Warning, "Services: " + file.string() + ": " + what);
+}
+
+void ReadDelay(const nlohmann::json& json, const char* key, std::chrono::milliseconds& delay, const Log& log,
+               const std::filesystem::path& file)
+{
+    if (!json.contains(key)) return;
+    const auto& value = json[key];
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0) {
+        Warn(log, file, std::string("\"") + key + "\" must be a whole number of milliseconds, 0 or more");
+        return;
+    }
+    delay = std::chrono::milliseconds(value.get<std::int64_t>());
+}
+
+} // namespace
+
+ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, const Log& log)
+{
+    ServiceSettings settings;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return settings;
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) {
+        Warn(log, file, "not a JSON object; the defaults apply");
+        return settings;
+    }
+    if (json.contains("dependencyStatus")) {
+        const auto& value = json["dependencyStatus"];
+        auto status = value.is_string() ? ParseDependencyStatus(value.get<std::string>()) : std::nullopt;
+        if (status) settings.dependencyStatus = *status;
+        else Warn(log, file, "unknown \"dependencyStatus\" " + value.dump());
+    }
+    if (json.contains("tokenFails")) {
+        const auto& value = json["tokenFails"];
+        if (value.is_boolean()) settings.tokenFails = value.get<bool>();
+        else Warn(log, file, "\"tokenFails\" must be true or false");
+    }
+    ReadDelay(json, "dependencyDelayMs", settings.dependencyDelay, log, file);
+    ReadDelay(json, "tokenDelayMs", settings.tokenDelay, log, file);
+    return settings;
+}
+
+} // namespace Services
