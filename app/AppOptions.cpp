@@ -1,7 +1,11 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
 
 std::string DefaultDataDir() {
     namespace fs = std::filesystem;
@@ -12,46 +16,63 @@ std::string DefaultDataDir() {
 }
 
 std::string AppUsage() {
-    return "usage: pomko [--data-dir DIR] [--seed N] [--headless] [--seconds S] [--assets DIR] [--scene NAME]";
+    return "usage: pomko [--data-dir DIR] [--seed N] [--headless] [--seconds S] [--assets DIR] [--scene NAME]\n"
+           "             [--script FILE] [--record FILE] [--screenshot FILE.png] [--width W] [--height H] [--audio] [--fast]";
 }
 
+namespace {
+
+bool ParseSize(const std::string& v, int& out) {
+    size_t used = 0;
+    int n = std::stoi(v, &used);
+    if (used != v.size() || n < 16 || n > 16384) return false;
+    out = n;
+    return true;
+}
+
+bool Check(const AppOptions& options, std::string& error) {
+    if (!options.record.empty() && options.headless) error = "--record needs a window (no --headless)";
+    else if (options.seconds < 0) error = "--seconds must be 0 or more";
+    return error.empty();
+}
+
+}  // namespace
+
 bool ParseAppOptions(int argc, char** argv, AppOptions& options, std::string& error) {
+    const std::pair<const char*, std::string AppOptions::*> texts[] = {
+        {"--data-dir", &AppOptions::dataDir}, {"--assets", &AppOptions::assetsDir},
+        {"--scene", &AppOptions::firstScene}, {"--script", &AppOptions::script},
+        {"--record", &AppOptions::record},    {"--screenshot", &AppOptions::screenshot}};
     options.dataDir = DefaultDataDir();
     options.assetsDir = POMKO_ASSETS_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
+        if (arg == "--fast") {
+            options.fast = true;
+        } else if (arg == "--headless" || arg == "--audio") {
+            (arg == "--headless" ? options.headless : options.audio) = true;
+            continue;
+        }
+        auto text = std::find_if(std::begin(texts), std::end(texts), [&](auto& t) { return arg == t.first; });
+        bool number = arg == "--seed" || arg == "--seconds" || arg == "--width" || arg == "--height";
+        if (text == std::end(texts) && !number) {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value";
+            return false;
+        }
+        std::string v = argv[++i];
         try {
-            if (arg == "--data-dir") {
-                if (!value(options.dataDir)) return false;
-            } else if (arg == "--assets") {
-                if (!value(options.assetsDir)) return false;
-            } else if (arg == "--scene") {
-                if (!value(options.firstScene)) return false;
-            } else if (arg == "--seed") {
-                if (!value(v)) return false;
-                options.seed = std::stoull(v);
-            } else if (arg == "--seconds") {
-                if (!value(v)) return false;
-                options.seconds = std::stod(v);
-            } else if (arg == "--headless") {
-                options.headless = true;
-            } else {
-                error = "unknown option " + arg;
-                return false;
-            }
+            if (text != std::end(texts)) options.*(text->second) = v;
+            else if (arg == "--seed") options.seed = std::stoull(v);
+            else if (arg == "--seconds") options.seconds = std::stod(v);
+            else if (!ParseSize(v, arg == "--width" ? options.width : options.height)) throw std::invalid_argument(v);
         } catch (const std::exception&) {
             error = "bad value for " + arg + ": " + v;
             return false;
         }
     }
-    return true;
+    return Check(options, error);
 }

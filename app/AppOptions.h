@@ -4,13 +4,23 @@
 #include <cstdint>
 #include <string>
 
+// The scene the game starts with, unless --scene names another.
+inline constexpr const char* kFirstSceneName = "FirstScene";
+
 struct AppOptions {
     std::string dataDir;     // persistent data folder
     std::string assetsDir;   // where the assets are
-    std::string firstScene = "FirstScene";
+    std::string firstScene = kFirstSceneName;
     uint64_t seed = 5489u;
-    bool headless = false;
-    double seconds = 0;      // 0: until the game quits
+    bool headless = false;   // no window, the test clock
+    bool audio = false;      // open the audio device even when headless
+    bool fast = false;       // headless frames as fast as possible, not held to real time
+    double seconds = 0;      // 0: until the game quits (headless: at most an hour, or the script's end)
+    std::string script;      // play script to perform
+    std::string record;      // where to write what the person did, as a play script (window only)
+    std::string screenshot;  // PNG written at the end of the run
+    int width = 1920;        // window or offscreen size, pixels
+    int height = 1080;
 };
 
 // Fills `options` from the command line; false with a message in `error` on a bad option.

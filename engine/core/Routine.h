@@ -10,6 +10,9 @@
 // EndOfFrame() (after the late updates of this frame), WaitUntil(condition) (checked once a
 // frame), and `co_await` another Routine to run it to its end. Every wait lasts until the next
 // frame at least, except EndOfFrame.
+//
+// With g++ 12, a lambda with captures made inside a `co_await` expression can be freed too early;
+// name it first: `auto ready = [p] { ... }; co_await WaitUntil(ready);`.
 
 #include <coroutine>
 #include <cstdint>

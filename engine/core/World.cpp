@@ -136,6 +136,8 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent, boo
 
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     auto copy = ObjectData::Clone(*this, original);
+    // As on the platforms we mirror, a copy made at run time is named after its original + "(Clone)".
+    copy->SetName(original.Name() + "(Clone)");
     GameObject* raw = copy.get();
     GameObject& p = parent ? *parent : activeScene->Root();
     p.AttachChild(std::move(copy));

@@ -67,7 +67,8 @@ public:
 
     // Objects. A new object is last among the roots of the active scene when parent is null.
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr, bool withRect = false);
-    // Deep copy of any live object or loaded template; references inside the copy point to the copies.
+    // Deep copy of any live object or loaded template, named "<original>(Clone)"; references inside
+    // the copy point to the copies.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Instantiates the template of that name; null (and one log line) when there is none.
     GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);

@@ -50,8 +50,9 @@ void DelayedTaskRunner::Run()
             changed.wait(lock);
             continue;
         }
-        if (Clock::now() < queue.front().due) {
-            changed.wait_until(lock, queue.front().due);
+        if (const auto due = queue.front().due; Clock::now() < due) {
+            // A copy: a Post while we wait may grow the queue and move its elements.
+            changed.wait_until(lock, due);
             continue;
         }
         std::pop_heap(queue.begin(), queue.end(), RunsLater);

@@ -1,0 +1,61 @@
+#pragma once
+// One run of the game from the command line: the world, the audio device, the window (or none),
+// the first scene, and the frame loop, with an optional play script, recording and final
+// screenshot.
+//
+// Headless runs step the test clock (1/60 s), held to real time unless --fast, and use the silent
+// audio device (unless --audio).
+// A window runs on real time with the audio device. A script always runs on the test clock; when
+// it ends, a headless run ends, and a window goes on in real time until it is closed.
+
+#include <chrono>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+class World;
+class ScriptRunner;
+class ScriptRecorder;
+class Display;
+}  // namespace Engine
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    // Runs to the end; the process exit code: 0, or 1 when something failed (logged).
+    int Run();
+
+private:
+    bool SetUp();
+    bool OpenDisplay();
+    bool StartRecording();
+    // One frame; false when the run is over.
+    bool Frame();
+    bool ScriptFrame(double& seconds);
+    bool TimeIsUp() const;
+    void Finish();
+    void HoldToRealTime();
+
+    struct Stopwatch {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        double Seconds() const {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    };
+
+    AppOptions options;
+    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Engine::ScriptRunner> script;
+    std::unique_ptr<Engine::ScriptRecorder> recorder;
+    Engine::Display* display = nullptr;
+    Engine::TestClock testClock;
+    Engine::RealClock realClock;
+    Stopwatch runClock;
+    bool scripted = false;
+    double elapsed = 0;
+    int exitCode = 0;
+};

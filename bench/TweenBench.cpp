@@ -1,0 +1,139 @@
+// The tween update against the plain loop it stands for: 10,000 and 100,000 running float
+// tweens per frame, 10,000 tweens of scene objects, and starting and finishing 10,000 tweens.
+// The global allocator is replaced by a counting one, so every benchmark reports allocations
+// per frame (the steady state must make none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// Counting replacement of the global allocator; GCC cannot see that free() matches it.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Engine;
+
+constexpr double kFrame = 1.0 / 60;
+
+WorldOptions QuietWorld() {
+    Log::SetEchoToStderr(false);
+    return WorldOptions{.assetsDir = "", .dataDir = "", .seed = 1, .logToFile = false};
+}
+
+// Runs the benchmark loop over world frames and reports allocations per frame.
+template <class Body>
+void MeasureFrames(benchmark::State& state, long itemsPerFrame, Body frame) {
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.SetItemsProcessed(frames * itemsPerFrame);
+}
+
+void BM_TweenUpdateFloats(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world(QuietWorld());
+    std::vector<float> values(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        float* v = &values[static_cast<size_t>(i)];
+        // Different lengths, so loops end on different frames as they would in a game.
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1, 0.5f + static_cast<float>(i % 97) * 0.01f)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    world.Frame(kFrame);
+    MeasureFrames(state, n, [&] { world.Frame(kFrame); });
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_TweenUpdateFloats)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same work written by hand: one eased value per entry, yoyo loops, nothing else.
+void BM_PlainLoopFloats(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    struct Entry {
+        float from, to, duration;
+        float elapsed;
+        int loop;
+    };
+    std::vector<Entry> entries(n);
+    std::vector<float> values(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) entries[i] = {0, 1, 0.5f + static_cast<float>(i % 97) * 0.01f, 0, 0};
+    const float dt = static_cast<float>(kFrame);
+    MeasureFrames(state, static_cast<long>(n), [&] {
+        for (size_t i = 0; i < n; ++i) {
+            Entry& e = entries[i];
+            e.elapsed += dt;
+            if (e.elapsed >= e.duration) {
+                e.elapsed -= e.duration;
+                ++e.loop;
+            }
+            float t = e.elapsed / e.duration;
+            if (e.loop & 1) t = 1 - t;
+            float eased = t * (2 - t);
+            values[i] = e.from + (e.to - e.from) * eased;
+        }
+        benchmark::ClobberMemory();
+    });
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_PlainLoopFloats)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenUpdateLocalMoves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world(QuietWorld());
+    GameObject* root = world.CreateObject("root");
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = world.CreateObject("o", root);
+        Tweens::LocalMove(go, {1, 2, 0}, 0.5f + static_cast<float>(i % 97) * 0.01f).SetLoops(-1, LoopType::Yoyo);
+    }
+    world.Frame(kFrame);
+    MeasureFrames(state, n, [&] { world.Frame(kFrame); });
+}
+BENCHMARK(BM_TweenUpdateLocalMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One iteration makes 10,000 tweens with a completion callback and runs the frame in which
+// they all start and finish; the pool is warm after the first iteration.
+void BM_TweenStartAndFinish(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world(QuietWorld());
+    std::vector<float> values(static_cast<size_t>(n), 0.0f);
+    int completed = 0;
+    auto round = [&] {
+        for (int i = 0; i < n; ++i) {
+            float* v = &values[static_cast<size_t>(i)];
+            Tweens::Float(0, 1, 0, [v](float x) { *v = x; }).OnComplete([&completed] { ++completed; });
+        }
+        world.Frame(kFrame);
+    };
+    round();
+    MeasureFrames(state, n, round);
+    if (world.System<TweenManager>().ActiveCount() != 0) state.SkipWithError("tweens were left running");
+    benchmark::DoNotOptimize(completed);
+}
+BENCHMARK(BM_TweenStartAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioFileInfo.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+AudioClip::AudioClip(std::string name, std::string file, double seconds, int frequency, int channels)
+    : name(std::move(name)), file(std::move(file)), seconds(seconds), frequency(frequency), channels(channels) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const std::string& file) {
+    AudioFileInfo info;
+    std::string error;
+    if (!AudioFileInfo::Read(file, info, error)) {
+        Log::Errorf("Audio clip \"{}\" cannot be read: {}", name, error);
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(name, file, info.Seconds(), info.frequency, info.channels);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(Resources& resources, const std::string& name) {
+    return resources.LoadCustom<AudioClip>("sounds", name, [&name](const std::string& file) { return FromFile(name, file); });
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
+    Resources* resources = CurrentResources();
+    return resources ? Load(*resources, name) : nullptr;
+}
+
+void FieldTraits<std::shared_ptr<AudioClip>>::FromJson(std::shared_ptr<AudioClip>& c, const nlohmann::json& j,
+                                                        LoadContext& ctx) {
+    if (j.is_null()) {
+        c.reset();
+        return;
+    }
+    if (!j.is_string()) {
+        ctx.Warn("an audio clip is written as its name");
+        return;
+    }
+    Resources* resources = ctx.world ? &ctx.world->GetResources() : CurrentResources();
+    c = resources ? AudioClip::Load(*resources, j.get<std::string>()) : nullptr;
+}
+
+}  // namespace Engine

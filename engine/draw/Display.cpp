@@ -1,0 +1,110 @@
+#include "engine/draw/Display.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/draw/CanvasRenderer.h"
+#include "engine/draw/DisplayBackend.h"
+#include "engine/draw/OffscreenBackend.h"
+#include "engine/draw/WindowBackend.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenMapping.h"
+
+namespace Engine {
+
+Display::Display(World& w) : world(w) {}
+
+Display::~Display() { Close(); }
+
+bool Display::Open(const DisplayOptions& opts) {
+    Close();
+    options = opts;
+    switch (opts.mode) {
+        case DisplayMode::None: break;
+        case DisplayMode::Offscreen: backend = OffscreenBackend::Create(opts.width, opts.height); break;
+        case DisplayMode::Window: backend = WindowBackend::Create(opts.title, opts.width, opts.height); break;
+    }
+    bool ok = opts.mode == DisplayMode::None || backend != nullptr;
+    mode = ok ? opts.mode : DisplayMode::None;
+    PublishSize();
+    world.System<EventSystem>();
+    nextFrame = std::chrono::steady_clock::now();
+    return ok;
+}
+
+void Display::Close() {
+    backend.reset();
+    mode = DisplayMode::None;
+}
+
+int Display::Width() const { return backend ? backend->Width() : std::max(1, options.width); }
+int Display::Height() const { return backend ? backend->Height() : std::max(1, options.height); }
+
+std::string Display::RendererName() const { return backend ? backend->Name() : "none"; }
+
+void Display::PublishSize() {
+    world.App().screenWidth = Width();
+    world.App().screenHeight = Height();
+}
+
+bool Display::PumpEvents() {
+    if (!backend) return true;
+    bool open = backend->PumpEvents(world.System<Input>(), world.App());
+    PublishSize();  // a resized window changes the screen
+    return open;
+}
+
+void Display::DrawTo(DisplayBackend& target) {
+    SdlRenderer& renderer = target.Renderer();
+    renderer.BeginFrame(clearColor);
+    CanvasRenderer::Draw(world, renderer, ScreenMapping(renderer.Width(), renderer.Height()));
+    renderer.EndFrame();
+}
+
+void Display::Present() {
+    world.Render();
+    if (!backend) return;
+    DrawTo(*backend);
+    backend->Show();
+    if (mode == DisplayMode::Window) {
+        static_cast<WindowBackend&>(*backend).ApplySleepSetting(world.App().sleepTimeout);
+        Pace();
+    }
+}
+
+void Display::Pace() {
+    using Clock = std::chrono::steady_clock;
+    int rate = world.App().targetFrameRate > 0 ? world.App().targetFrameRate : 60;
+    auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    nextFrame += frame;
+    auto now = Clock::now();
+    // A late frame does not make the next ones hurry to catch up.
+    if (nextFrame < now - frame) nextFrame = now;
+    if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+}
+
+bool Display::SaveScreenshot(const std::string& pngPath) {
+    std::unique_ptr<DisplayBackend> temporary;
+    DisplayBackend* target = backend.get();
+    if (!target) {
+        temporary = OffscreenBackend::Create(world.App().screenWidth, world.App().screenHeight);
+        target = temporary.get();
+    }
+    if (!target) return false;
+    DrawTo(*target);
+    SDL_Surface* surface = target->ReadPixels();
+    if (!surface) return false;
+    std::error_code ec;
+    auto parent = std::filesystem::path(pngPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    if (!ok) Log::Errorf("The screenshot {} cannot be written: {}", pngPath, IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+#pragma once
+// What a Graphic draws into while the canvases are drawn: the current object's world matrix and
+// canvas-group alpha, the screen mapping, textures for sprites and texts, and triangles that are
+// batched by texture and clip and handed to the Renderer.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/draw/Mesh.h"
+#include "engine/draw/Renderer.h"
+#include "engine/ui/ScreenMapping.h"
+
+namespace Engine {
+
+class Sprite;
+
+class DrawContext {
+public:
+    // Both must outlive the context. Pending triangles are drawn by Flush() or the destructor.
+    DrawContext(Renderer& renderer, const ScreenMapping& mapping);
+    ~DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+
+    const ScreenMapping& Mapping() const { return mapping; }
+    Renderer& GetRenderer() { return renderer; }
+
+    // Set by the canvas walk before each graphic draws.
+    void SetObject(const Mat4& worldMatrix, float groupAlpha);
+    // Clip rectangle in screen pixels (null: none); `clipId` tells clip states apart cheaply.
+    void SetClip(int clipId, const SDL_Rect* clip);
+    const Mat4& ObjectMatrix() const { return objectMatrix; }
+    // The product of the enclosing canvas groups' alpha.
+    float GroupAlpha() const { return groupAlpha; }
+
+    // Screen pixels covered by a local extent of the current object, through its scale (the same
+    // whatever its rotation, so that a turning picture keeps its texture).
+    Vec2 PixelSize(Vec2 localSize) const;
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) { return renderer.SpriteTexture(sprite, pixelSize); }
+    TextImage RenderText(const TextRequest& request) { return renderer.RenderText(request); }
+
+    // A mesh in the current object's local space, through its world matrix, tinted by `color`.
+    void DrawMesh(const Mesh& mesh, SDL_Texture* texture, Color color);
+    void DrawMesh(const Mesh& mesh, const Mat4& localToWorld, SDL_Texture* texture, Color color);
+    // Four vertices of a quad in screen pixels (corners in order), to be filled by the caller
+    // before the next call on this context.
+    SDL_Vertex* AddScreenQuad(SDL_Texture* texture);
+    void Flush();
+
+    static SDL_Color ToSdl(Color c);
+
+private:
+    void Use(SDL_Texture* texture);
+    void DrawSoftwareQuad(const Mesh& mesh, const Mat4& localToWorld, SDL_Texture* texture, Color color);
+    void SnapToTexture(SDL_Vertex* quad, SDL_Texture* texture);
+
+    Renderer& renderer;
+    ScreenMapping mapping;
+    Mat4 objectMatrix;
+    float groupAlpha = 1;
+    int clipId = 0;
+    SDL_Texture* batchTexture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+}  // namespace Engine

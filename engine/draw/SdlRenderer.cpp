@@ -1,0 +1,81 @@
+#include "engine/draw/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/draw/Sprite.h"
+
+namespace Engine {
+
+namespace {
+// Textures not drawn for this many frames are dropped (about ten seconds at 60 frames a second).
+constexpr int64_t kCacheAge = 600;
+// Exact sizes change with every frame of a scale tween: those textures go sooner.
+constexpr int64_t kExactCacheAge = 120;
+constexpr int64_t kEvictEvery = 120;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), textures(r), texts(r) {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    viewport = {0, 0, w, h};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlRenderer::SetViewport(const SDL_Rect& area) { viewport = area; }
+
+void SdlRenderer::BeginFrame(Color clearColor) {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    bool bars = viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderSetViewport(renderer, &viewport);
+    }
+    // Filled, not blended: a blended fill of the whole screen costs the software renderer dearly.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+    if (bars) {
+        SDL_Rect all{0, 0, viewport.w, viewport.h};
+        SDL_RenderFillRect(renderer, &all);
+    } else {
+        SDL_RenderClear(renderer);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(renderer, clip); }
+
+void SdlRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+    if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount) != 0) {
+        if (!drawErrorReported) Log::Errorf("Drawing failed: {}", SDL_GetError());
+        drawErrorReported = true;
+    }
+}
+
+SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
+    if (!software) return textures.Get(sprite, sprite.RasterSize(pixelSize), frame);
+    auto side = [](float px) { return std::clamp(static_cast<int>(std::lround(px)), 1, Sprite::kMaxRasterSize); };
+    return textures.Get(sprite, {side(pixelSize.x), side(pixelSize.y)}, frame);
+}
+
+TextImage SdlRenderer::RenderText(const TextRequest& request) { return texts.Get(request, frame); }
+
+void SdlRenderer::EndFrame() {
+    ++frame;
+    if (frame % kEvictEvery == 0) {
+        textures.Evict(frame, software ? kExactCacheAge : kCacheAge);
+        texts.Evict(frame, kCacheAge);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// The Renderer over an SDL_Renderer: a window's accelerated or software renderer, or a software
+// renderer drawing into a surface. Owns the sprite and text caches of that SDL_Renderer.
+// An accelerated renderer gets sprites rasterised at size buckets and scales them; a software
+// renderer gets them at exactly the drawn size (it scales slowly), kept while that size is drawn.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/draw/Renderer.h"
+#include "engine/draw/TextCache.h"
+#include "engine/draw/TextureCache.h"
+
+namespace Engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws through `renderer`, which must outlive this object (destroy this first).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    // The drawing area inside the output (letterboxing); Width and Height are its size.
+    void SetViewport(const SDL_Rect& area);
+    SDL_Renderer* Native() const { return renderer; }
+
+    int Width() const override { return viewport.w; }
+    int Height() const override { return viewport.h; }
+    void BeginFrame(Color clearColor) override;
+    void SetClip(const SDL_Rect* clip) override;
+    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) override;
+    TextImage RenderText(const TextRequest& request) override;
+    void EndFrame() override;
+    bool SnapsToPixels() const override { return software; }
+
+    size_t CachedSpriteTextures() const { return textures.Count(); }
+
+private:
+    SDL_Renderer* renderer;
+    SDL_Rect viewport{0, 0, 1, 1};
+    TextureCache textures;
+    TextCache texts;
+    int64_t frame = 0;
+    bool software = false;
+    bool drawErrorReported = false;
+};
+
+}  // namespace Engine

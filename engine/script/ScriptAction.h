@@ -1,0 +1,39 @@
+#pragma once
+// One line of a play script: a JSON object with exactly one action.
+//   {"wait": seconds}
+//   {"tap": TARGET}          press and release in the same place, over 2 frames
+//   {"press": TARGET}        1 frame
+//   {"release": TARGET}      1 frame
+//   {"drag": {"from": TARGET, "to": TARGET, "duration": seconds, "via": [TARGET, ...]}}
+//                            press at "from", move every frame (through the "via" points, at
+//                            equal times, when given) to "to" over "duration" (default 0.25 s),
+//                            then release
+//   {"screenshot": "file.png"}, {"dump": "file.json"}, {"quit": true}
+// TARGET: see ScriptTarget.
+
+#include <string>
+#include <vector>
+
+#include "engine/script/ScriptTarget.h"
+
+namespace Engine {
+
+enum class ScriptActionKind { Wait, Tap, Press, Release, Drag, Screenshot, Dump, Quit };
+
+struct ScriptAction {
+    ScriptActionKind kind = ScriptActionKind::Wait;
+    double seconds = 0;               // Wait; Drag: its duration
+    ScriptTarget target;              // Tap, Press, Release; Drag: "from"
+    ScriptTarget to;                  // Drag
+    std::vector<ScriptTarget> via;    // Drag
+    std::string file;                 // Screenshot, Dump
+
+    static constexpr double kDefaultDragSeconds = 0.25;
+
+    // Parses one line that is neither blank nor a comment; false with the reason in `error`.
+    static bool Parse(const std::string& line, ScriptAction& out, std::string& error);
+    // True for blank lines and lines whose first non-blank character is '#'.
+    static bool IsSkipped(const std::string& line);
+};
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+// A hub of pointer callbacks on one object: one entry per event kind, each a list of callbacks run
+// in the order added. The object handles exactly the kinds that have callbacks, so a trigger with
+// only a Drag entry does not take clicks from a button above it.
+// Callbacks are added by code at run time; they are not saved and not copied by instantiate.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace Engine {
+
+enum class EventTriggerType { PointerDown = 0, PointerUp = 1, PointerClick = 2, BeginDrag = 3, Drag = 4, EndDrag = 5 };
+constexpr int kEventTriggerTypeCount = 6;
+
+class EventTrigger : public Component {
+public:
+    using Callback = std::function<void(PointerEventData&)>;
+
+    static void Reflect(TypeBuilder<EventTrigger>&) {}
+
+    // Returns an id for RemoveListener.
+    int AddListener(EventTriggerType kind, Callback fn);
+    void RemoveListener(int id);
+    void RemoveAllListeners(EventTriggerType kind);
+    void RemoveAllListeners();
+
+    bool Handles(EventTriggerType kind) const { return !entries[Index(kind)].empty(); }
+    // Runs the entry's callbacks in order; callbacks added meanwhile run from the next event.
+    void Invoke(EventTriggerType kind, PointerEventData& data);
+
+private:
+    static size_t Index(EventTriggerType kind) { return static_cast<size_t>(kind); }
+    struct Listener {
+        int id;
+        Callback fn;
+    };
+    std::array<std::vector<Listener>, kEventTriggerTypeCount> entries;
+    int nextId = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/draw/DrawContext.h"
+#include "engine/ui/UiSettings.h"
+
+namespace Engine {
+
+ENGINE_REGISTER_TYPE(Text)
+
+void Text::Reflect(TypeBuilder<Text>& b) {
+    b.Inherit<Graphic>();
+    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+    b.Field("font", &Text::font);
+}
+
+std::string Text::FontPath() const {
+    if (resolved && resolvedName == font) return resolvedPath;
+    World& world = GetWorld();
+    std::string path = font.empty() ? "" : world.GetResources().FindFile("fonts", font);
+    if (path.empty() && !font.empty() && std::filesystem::is_regular_file(font)) path = font;
+    if (path.empty()) {
+        if (!font.empty()) Log::Warningf("Font \"{}\" not found; the default font is used", font);
+        path = UiSettings::Load(world)->defaultFont;
+    }
+    resolved = true;
+    resolvedName = font;
+    resolvedPath = path;
+    return path;
+}
+
+int Text::PixelBucket(float pixels) {
+    if (!(pixels > 1)) return 1;
+    int step = std::max(1, static_cast<int>(pixels / 16));
+    return static_cast<int>(std::ceil(pixels / static_cast<float>(step) - 1e-4f)) * step;
+}
+
+void Text::Draw(DrawContext& context) {
+    Color c = DrawColor(context.GroupAlpha());
+    if (text.empty() || fontSize <= 0 || c.a <= 0) return;
+    Rect r = GetGameObject()->LocalRect();
+    float pixelsPerUnit = context.PixelSize({1, 1}).y;
+    if (pixelsPerUnit <= 0) return;
+    TextRequest request;
+    request.fontPath = FontPath();
+    request.pixelSize = PixelBucket(static_cast<float>(fontSize) * pixelsPerUnit);
+    request.alignment = alignment;
+    request.text = text;
+    float unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(request.pixelSize);
+    request.wrapWidth = r.width > 0 ? static_cast<int>(r.width / unitsPerPixel) : 0;
+    TextImage image = context.RenderText(request);
+    if (!image.texture) return;
+    Vec2 size{static_cast<float>(image.width) * unitsPerPixel, static_cast<float>(image.height) * unitsPerPixel};
+    float x = r.x + (r.width - size.x) * 0.5f;
+    if (alignment == TextAlignment::Left) x = r.x;
+    else if (alignment == TextAlignment::Right) x = r.x + r.width - size.x;
+    float y = r.y + (r.height - size.y) * 0.5f;
+    scratch.Clear();
+    scratch.AddQuad({x, y}, {x + size.x, y + size.y}, {0, 1}, {1, 0});
+    context.DrawMesh(scratch, image.texture, c);
+}
+
+}  // namespace Engine

@@ -1,0 +1,120 @@
+#include "game/menus/IntroPanel.h"
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/ads/AdsManager.h"
+#include "game/characters/CharacterAnimation.h"
+#include "game/menus/ClickSound.h"
+#include "game/shell/GUIManager.h"
+
+ENGINE_REGISTER_TYPE(IntroPanel)
+
+namespace {
+
+constexpr float kRunInSeconds = 1;
+constexpr float kPulseGrowth = 0.1f;
+constexpr float kPulseSeconds = 0.5f;
+constexpr float kWobbleDegrees = 5;
+constexpr float kWobbleRotateSeconds = 1;
+constexpr float kWobbleGrowth = 0.07f;
+constexpr float kWobbleScaleSeconds = 1.5f;
+constexpr float kWobblePause = 1;
+
+void HideBanner() {
+    if (Brix::Ads::AdsManager* ads = Brix::Ads::AdsManager::Instance()) ads->HideBanner();
+}
+
+}  // namespace
+
+void IntroPanel::Reflect(Engine::TypeBuilder<IntroPanel>& b) {
+    b.Field("playBtn", &IntroPanel::playBtn)
+        .Field("logoImg", &IntroPanel::logoImg)
+        .Field("pomko", &IntroPanel::pomko)
+        .Field("startTrans", &IntroPanel::startTrans)
+        .Field("endTrans", &IntroPanel::endTrans)
+        .Field("startLogoTrans", &IntroPanel::startLogoTrans)
+        .Field("endLogoTrans", &IntroPanel::endLogoTrans);
+}
+
+void IntroPanel::Awake() { PutBack(); }
+
+void IntroPanel::Start() {
+    if (playBtn) {
+        playListener = playBtn->onClick.AddListener([this] { OnPlaygame(); });
+        Engine::GameObject* button = playBtn->GetGameObject();
+        Engine::Vec3 grown = button->LocalScale() + Engine::Vec3{kPulseGrowth, kPulseGrowth, kPulseGrowth};
+        Engine::Tweens::Scale(button, grown, kPulseSeconds).SetLoops(-1, Engine::LoopType::Yoyo);
+    }
+    HideBanner();
+}
+
+void IntroPanel::OnEnable() {
+    HideBanner();
+    RunIn();
+}
+
+void IntroPanel::OnDisable() {
+    // A run-in still under way would carry the hero and the logo off their start marks again.
+    heroTween.Kill();
+    logoTween.Kill();
+    PutBack();
+}
+
+void IntroPanel::OnDestroy() {
+    if (playBtn) playBtn->onClick.RemoveListener(playListener);
+}
+
+void IntroPanel::PutBack() {
+    if (pomko && startTrans) {
+        Engine::GameObject* hero = pomko->GetGameObject();
+        hero->SetPosition({startTrans->Position().x, hero->Position().y, 0});
+    }
+    if (logoImg && startLogoTrans) {
+        Engine::GameObject* logo = logoImg->GetGameObject();
+        logo->SetPosition({logo->Position().x, startLogoTrans->Position().y, 0});
+    }
+}
+
+void IntroPanel::RunIn() {
+    if (pomko && endTrans) {
+        pomko->PlayMove();
+        CharacterAnimation* hero = pomko.Get();
+        heroTween = Engine::Tweens::MoveX(hero->GetGameObject(), endTrans->Position().x, kRunInSeconds)
+                        .OnComplete([hero] { hero->PlaySpecial(); });
+    }
+    if (logoImg && endLogoTrans) {
+        logoTween = Engine::Tweens::MoveY(logoImg->GetGameObject(), endLogoTrans->Position().y, kRunInSeconds)
+                        .OnComplete([this] {
+                            if (scaleTween != Engine::Tween{}) return;
+                            ++wobbleStarts;
+                            ScaleItem();
+                        });
+    }
+}
+
+void IntroPanel::ScaleItem() {
+    if (!logoImg) return;
+    Engine::GameObject* logo = logoImg->GetGameObject();
+    startScale = logo->LocalScale();
+    scaleTween = Engine::Tweens::PunchRotation(logo, {0, 0, kWobbleDegrees}, kWobbleRotateSeconds, 1, 1);
+    Engine::Vec3 punch{kWobbleGrowth, kWobbleGrowth, kWobbleGrowth};
+    Engine::Tweens::PunchScale(logo, punch, kWobbleScaleSeconds, 1, 1).OnComplete([this, logo] {
+        Engine::Tweens::DelayedCall(
+            kWobblePause,
+            [this, logo] {
+                logo->SetLocalScale(startScale);
+                ScaleItem();
+            },
+            logo);
+    });
+}
+
+void IntroPanel::OnPlaygame() {
+    GetGameObject()->SetActive(false);
+    PlayClickSound();
+    if (GUIManager* gui = GUIManager::instance.Get())
+        gui->PlayLoading([] {
+            if (GUIManager* shown = GUIManager::instance.Get()) shown->OpenPanel(PanelType::Home);
+        });
+}

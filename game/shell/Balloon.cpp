@@ -1,0 +1,44 @@
+#include "game/shell/Balloon.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "game/shell/GUIManager.h"
+
+ENGINE_REGISTER_TYPE(Balloon)
+
+void Balloon::Reflect(Engine::TypeBuilder<Balloon>& b) {
+    b.Field("imageBall", &Balloon::imageBall)
+        .Field("effectPop", &Balloon::effectPop)
+        .Field("soundPop", &Balloon::soundPop)
+        .Field("ballSprites", &Balloon::ballSprites);
+}
+
+void Balloon::Awake() {
+    if (!imageBall || ballSprites.empty()) return;
+    int pick = GetWorld().GetRandom().Range(0, static_cast<int>(ballSprites.size()));
+    imageBall->SetSprite(ballSprites[static_cast<size_t>(pick)]);
+}
+
+void Balloon::OnAnimation() {
+    tweenMove.Kill();
+    if (imageBall) imageBall->SetEnabled(true);
+    Engine::Random& random = GetWorld().GetRandom();
+    Engine::GameObject* go = GetGameObject();
+    go->SetLocalPosition({random.Range(-kSpreadX, kSpreadX), 0, 0});
+    float top = random.Range(kRiseMinY, kRiseMaxY);
+    float seconds = random.Range(kRiseMinSeconds, kRiseMaxSeconds);
+    tweenMove = Engine::Tweens::LocalMoveY(go, top, seconds).SetEase(Engine::Ease::Linear).OnComplete([go] {
+        go->SetActive(false);
+    });
+}
+
+void Balloon::OnPointerDown(Engine::PointerEventData&) {
+    tweenMove.Kill();
+    if (imageBall) imageBall->SetEnabled(false);
+    GUIManager::PlayEffect(effectPop.Get());
+    if (soundPop) soundPop->Play();
+    Engine::Tweens::DelayedCall(kPopSeconds, [this] { GetGameObject()->SetActive(false); }, this);
+}

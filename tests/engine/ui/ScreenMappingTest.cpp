@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ScreenMapping.h"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+}
+
+TEST(ScreenMapping, MapsScreenPixelsToCanvasUnitsAtEveryAspect) {
+    struct Case {
+        int width, height;
+        Vec2 screen;
+        Vec2 canvas;
+        Vec2 canvasSize;
+    };
+    const Case cases[] = {
+        {1920, 1080, {0, 0}, {-960, 540}, {1920, 1080}},       // 16:9
+        {1920, 1080, {960, 540}, {0, 0}, {1920, 1080}},
+        {1280, 720, {0, 720}, {-960, -540}, {1920, 1080}},    // 16:9, smaller: same canvas
+        {1440, 1080, {0, 0}, {-720, 540}, {1440, 1080}},       // 4:3
+        {1024, 768, {1024, 384}, {720, 0}, {1440, 1080}},      // 4:3, smaller
+    };
+    for (const Case& c : cases) {
+        ScreenMapping m(c.width, c.height);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ExpectNear(m.ScreenToCanvas(c.screen), c.canvas);
+        ExpectNear(m.CanvasToScreen(c.canvas), c.screen);
+        ExpectNear(m.CanvasSize(), c.canvasSize);
+        ExpectNear(m.ScreenToWorld(c.screen).XY(), c.canvas / 100.0f);
+    }
+}
+
+class RootCanvas : public UiTest::UiWorldTest {};
+
+TEST_F(RootCanvas, FitsTheScreenHeightAndHasWorldScaleOneHundredth) {
+    world->App().screenWidth = 1440;
+    world->App().screenHeight = 1080;
+    GameObject* child = Box("Child", {100, 50}, {10, 10});
+    Frame();
+    ExpectNear(canvas->Size(), {1440, 1080});
+    EXPECT_NEAR(canvas->LossyScale().x, 0.01f, 1e-6);
+    ExpectNear(child->Position().XY(), {1, 0.5f});
+}
+
+TEST_F(RootCanvas, ScalerMatchingTheWidthKeepsTheReferenceWidth) {
+    GameObject* scaled = world->CreateObject("Scaled", nullptr, true);
+    auto* scaler = scaled->AddComponent<CanvasScaler>();
+    scaler->matchWidthOrHeight = 0;
+    scaled->AddComponent<Canvas>();
+    world->App().screenWidth = 1440;
+    Frame();
+    ExpectNear(scaled->Size(), {1920, 1440});
+}
+
+}  // namespace

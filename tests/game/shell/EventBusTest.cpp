@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/shell/EventManager.h"
+
+namespace {
+
+struct Listener {
+    std::string name;
+    std::vector<std::string>* heard;
+    void GetA(int id) { heard->push_back(name + ".A" + std::to_string(id)); }
+    void GetB(int id) { heard->push_back(name + ".B" + std::to_string(id)); }
+    void Fail(int) { throw std::runtime_error("handler failed"); }
+};
+
+class EventBusTest : public ::testing::Test {
+protected:
+    void TearDown() override { EventManager::OnWatchAds.Clear(); }
+    std::vector<std::string> heard;
+    Listener first{"first", &heard};
+    Listener second{"second", &heard};
+};
+
+TEST_F(EventBusTest, RaisesInSubscriptionOrderAndRemovesExactlyTheGivenObjectAndMethod) {
+    auto& bus = EventManager::OnWatchAds;
+    bus.Add(&first, &Listener::GetA);
+    bus.Add(&first, &Listener::GetB);
+    bus.Add(&second, &Listener::GetA);
+    bus.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A1", "first.B1", "second.A1"}));
+
+    heard.clear();
+    bus.Remove(&first, &Listener::GetB);   // same object, other method stays
+    bus.Remove(&second, &Listener::GetB);  // never added: nothing changes
+    bus.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A2", "second.A2"}));
+
+    heard.clear();
+    bus.Remove(&second, &Listener::GetA);  // same method, other object stays
+    bus.Invoke(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A3"}));
+}
+
+TEST_F(EventBusTest, FreeCallbacksAreRemovedByTheirKeyOnly) {
+    auto& bus = EventManager::OnWatchAds;
+    int keyA = 0, keyB = 0;
+    bus.Add(&keyA, [this](int id) { heard.push_back("a" + std::to_string(id)); });
+    bus.Add(&first, &Listener::GetA);
+    bus.Add(&keyB, [this](int id) { heard.push_back("b" + std::to_string(id)); });
+    bus.Remove(&keyA);
+    bus.Remove(&first);  // a key, not the object's method: the method stays
+    bus.Invoke(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A4", "b4"}));
+}
+
+TEST_F(EventBusTest, AThrowingHandlerStopsTheRaiseAndReachesTheRaiser) {
+    auto& bus = EventManager::OnWatchAds;
+    bus.Add(&first, &Listener::GetA);
+    bus.Add(&first, &Listener::Fail);
+    bus.Add(&second, &Listener::GetA);
+    EXPECT_THROW(bus.Invoke(5), std::runtime_error);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A5"}));
+}
+
+TEST_F(EventBusTest, ChangesMadeDuringARaiseTakeEffectFromTheNextRaise) {
+    auto& bus = EventManager::OnWatchAds;
+    int key = 0;
+    bus.Add(&key, [&](int) {
+        bus.Remove(&key);
+        bus.Remove(&second, &Listener::GetA);
+        bus.Add(&second, &Listener::GetB);
+    });
+    bus.Add(&second, &Listener::GetA);
+    bus.Invoke(6);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second.A6"}));
+    heard.clear();
+    bus.Invoke(7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second.B7"}));
+}
+
+}  // namespace
