@@ -1,6 +1,8 @@
 // One frame of a scene with 10,000 idle objects, and instantiating a 200-object template.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,20 +12,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator; GCC cannot see that free() matches it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,13 +39,13 @@ void BM_FrameOf10000IdleObjects(benchmark::State& state) {
     GameObject* root = world.CreateObject("root");
     for (int i = 0; i < 10000; ++i) world.CreateObject("o", root)->AddComponent<Idler>();
     world.Frame(1.0 / 60);
-    long before = allocations.load();
+    long before = BenchAllocations::Count();
     long frames = 0;
     for (auto _ : state) {
         world.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf10000IdleObjects)->Unit(benchmark::kMicrosecond);
 

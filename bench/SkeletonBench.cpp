@@ -4,6 +4,8 @@
 // frame (there should be none).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,20 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator; GCC cannot see that free() matches it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,7 +48,7 @@ void BM_HundredCharactersUpdateAndApply(benchmark::State& bench) {
         // Every fourth character also plays a one-shot on a second track.
         if (i % 4 == 0) characters[i].state.SetAnimation(1, shots[(i / 4) % 4], false);
     }
-    long before = allocations.load();
+    long before = BenchAllocations::Count();
     int64_t frames = 0;
     for (auto _ : bench) {
         for (auto& c : characters) {
@@ -71,7 +59,7 @@ void BM_HundredCharactersUpdateAndApply(benchmark::State& bench) {
         benchmark::DoNotOptimize(characters.front().skeleton.Bones().back().worldX);
         ++frames;
     }
-    bench.counters["allocs/frame"] = frames ? static_cast<double>(allocations.load() - before) / frames : 0;
+    bench.counters["allocs/frame"] = frames ? static_cast<double>(BenchAllocations::Count() - before) / frames : 0;
     bench.counters["characters/s"] = benchmark::Counter(static_cast<double>(frames * 100), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HundredCharactersUpdateAndApply)->Unit(benchmark::kMicrosecond);
@@ -113,7 +101,7 @@ void BM_HundredCharactersBuildTriangles(benchmark::State& bench) {
     DrawContext context(renderer, ScreenMapping(1920, 1080));
     for (auto* g : graphics) g->Draw(context);  // loads the sprites once
     context.Flush();
-    long before = allocations.load();
+    long before = BenchAllocations::Count();
     int64_t frames = 0;
     for (auto _ : bench) {
         for (auto* g : graphics) {
@@ -123,7 +111,7 @@ void BM_HundredCharactersBuildTriangles(benchmark::State& bench) {
         context.Flush();
         ++frames;
     }
-    bench.counters["allocs/frame"] = frames ? static_cast<double>(allocations.load() - before) / frames : 0;
+    bench.counters["allocs/frame"] = frames ? static_cast<double>(BenchAllocations::Count() - before) / frames : 0;
     bench.counters["triangles/frame"] = frames ? static_cast<double>(renderer.triangles) / (frames + 1) : 0;
 }
 BENCHMARK(BM_HundredCharactersBuildTriangles)->Unit(benchmark::kMicrosecond);

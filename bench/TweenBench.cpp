@@ -4,6 +4,8 @@
 // per frame (the steady state must make none).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -15,21 +17,6 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator; GCC cannot see that free() matches it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,13 +32,14 @@ WorldOptions QuietWorld() {
 // Runs the benchmark loop over world frames and reports allocations per frame.
 template <class Body>
 void MeasureFrames(benchmark::State& state, long itemsPerFrame, Body frame) {
-    long before = allocations.load();
+    long before = BenchAllocations::Count();
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
     state.SetItemsProcessed(frames * itemsPerFrame);
 }
 

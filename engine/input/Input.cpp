@@ -26,9 +26,23 @@ void Input::OnPhase(FramePhase phase) {
     }
     mouseDown = mouseUp = false;
     frameSamples.clear();
-    frameSamples.swap(queued);
-    for (const auto& s : frameSamples) {
+    std::vector<PointerSample> incoming;
+    incoming.swap(queued);
+    std::vector<int> held;  // pointers whose later samples wait for the next frame
+    for (const auto& s : incoming) {
         auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
+        bool wait = std::find(held.begin(), held.end(), s.pointerId) != held.end();
+        // A touch that began this frame ends next frame at the earliest, so that every touch
+        // is seen in its began phase once.
+        if (!wait && s.phase == PointerPhase::Up && it != touches.end() && it->phase == TouchPhase::Began) {
+            held.push_back(s.pointerId);
+            wait = true;
+        }
+        if (wait) {
+            queued.push_back(s);
+            continue;
+        }
+        frameSamples.push_back(s);
         switch (s.phase) {
             case PointerPhase::Down:
                 if (it == touches.end()) touches.push_back({s.pointerId, s.position, {}, TouchPhase::Began});

@@ -1,6 +1,7 @@
 #pragma once
 // Easing curves (Robert Penner's set). An ease maps the linear progress t of a tween, 0..1, to
-// the share of the way covered: 0 at t = 0 and 1 at t = 1; Back and Elastic overshoot in between.
+// the share of the way covered: 0 at t = 0 and 1 at t = 1. Back overshoots by 1.70158; Elastic
+// swings with amplitude 1 and period 0.3 (0.45 for InOutElastic); both leave 0..1 in between.
 
 #include <cstdint>
 
@@ -8,16 +9,36 @@ namespace Engine {
 
 enum class Ease : uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,          // overshoot 1.70158
-    InElastic, OutElastic, InOutElastic, // amplitude 1, period 0.3 (0.45 for InOut)
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // The ease every tween gets unless told otherwise.

@@ -6,10 +6,7 @@
 
 namespace Engine {
 
-bool Tween::IsActive() const {
-    TweenManager* m = TweenManager::Current();
-    return m && m->Find(*this);
-}
+bool Tween::IsActive() const { return TweenManager::Lookup(*this) != nullptr; }
 
 void Tween::Kill(bool complete) {
     TweenManager* m = TweenManager::Current();
@@ -17,21 +14,18 @@ void Tween::Kill(bool complete) {
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    TweenManager* m = TweenManager::Current();
-    if (auto* s = m ? m->Find(*this) : nullptr) s->ease = ease;
+    if (auto* s = TweenManager::Lookup(*this)) s->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     if (TweenManager::BeforeStart(s, "SetDelay")) s->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    TweenManager* m = TweenManager::Current();
-    if (auto* s = m ? m->Find(*this) : nullptr) {
+    if (auto* s = TweenManager::Lookup(*this)) {
         s->loops = count == 0 ? 1 : (count < -1 ? -1 : count);
         s->loopType = type;
     }
@@ -39,77 +33,65 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 }
 
 Tween& Tween::SetUpdate(bool realTime) {
-    TweenManager* m = TweenManager::Current();
-    if (auto* s = m ? m->Find(*this) : nullptr) s->realTime = realTime;
+    if (auto* s = TweenManager::Lookup(*this)) s->realTime = realTime;
     return *this;
 }
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     if (TweenManager::BeforeStart(s, "SetSpeedBased")) s->speedBased = speedBased;
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     if (TweenManager::BeforeStart(s, "SetRelative")) s->relative = relative;
     return *this;
 }
 
 Tween& Tween::SetRotateMode(RotateMode mode) {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     if (TweenManager::BeforeStart(s, "SetRotateMode")) s->rotateMode = mode;
     return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> fn) {
-    TweenManager* m = TweenManager::Current();
-    if (m) m->SetCallback(*this, TweenManager::OnStartCall, std::move(fn));
+    if (TweenManager* m = TweenManager::Current()) m->SetCallback(*this, TweenManager::OnStartCall, std::move(fn));
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    TweenManager* m = TweenManager::Current();
-    if (m) m->SetCallback(*this, TweenManager::OnUpdateCall, std::move(fn));
+    if (TweenManager* m = TweenManager::Current()) m->SetCallback(*this, TweenManager::OnUpdateCall, std::move(fn));
     return *this;
 }
 
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
-    TweenManager* m = TweenManager::Current();
-    if (m) m->SetCallback(*this, TweenManager::OnStepCall, std::move(fn));
+    if (TweenManager* m = TweenManager::Current()) m->SetCallback(*this, TweenManager::OnStepCall, std::move(fn));
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    TweenManager* m = TweenManager::Current();
-    if (m) m->SetCallback(*this, TweenManager::OnCompleteCall, std::move(fn));
+    if (TweenManager* m = TweenManager::Current()) m->SetCallback(*this, TweenManager::OnCompleteCall, std::move(fn));
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> fn) {
-    TweenManager* m = TweenManager::Current();
-    if (m) m->SetCallback(*this, TweenManager::OnKillCall, std::move(fn));
+    if (TweenManager* m = TweenManager::Current()) m->SetCallback(*this, TweenManager::OnKillCall, std::move(fn));
     return *this;
 }
 
 float Tween::Elapsed() const {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     return s ? static_cast<float>(s->elapsed) : 0;
 }
 
 float Tween::Duration() const {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     return s ? s->duration : 0;
 }
 
 int Tween::CompletedLoops() const {
-    TweenManager* m = TweenManager::Current();
-    auto* s = m ? m->Find(*this) : nullptr;
+    auto* s = TweenManager::Lookup(*this);
     return s ? s->loopsDone : 0;
 }
 

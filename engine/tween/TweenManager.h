@@ -53,9 +53,9 @@ struct TweenDef {
     int count = 0;                 // jumps of a jump; vibrato (swings per second) of a punch or shake
     float param = 0;               // jump height; punch elasticity; shake randomness in degrees
     bool realTime = false;
-    std::function<float()> getter;       // free float: read when the tween starts
-    std::function<void(float)> setter;   // free float: receives every new value
-    std::function<void()> action;        // Call: runs at the end of every loop
+    std::function<float()> getter;      // free float: read when the tween starts
+    std::function<void(float)> setter;  // free float: receives every new value
+    std::function<void()> action;       // Call: runs at the end of every loop
 };
 
 class TweenManager : public WorldSystem {
@@ -85,7 +85,15 @@ public:
 private:
     friend class Tween;
 
-    enum Callback : uint8_t { OnStartCall, OnUpdateCall, OnStepCall, OnCompleteCall, OnKillCall, ActionCall, CallCount };
+    enum Callback : uint8_t {
+        OnStartCall,
+        OnUpdateCall,
+        OnStepCall,
+        OnCompleteCall,
+        OnKillCall,
+        ActionCall,
+        CallCount
+    };
 
     // What the update reads every frame comes first, so that a free float touches one cache line.
     struct alignas(64) State {
@@ -97,11 +105,11 @@ private:
         LoopType loopType = LoopType::Restart;
         TweenMotion motion = TweenMotion::Value;
         uint8_t dims = 1;
-        bool bound = false;    // lives and dies with `target`
+        bool bound = false;  // lives and dies with `target`
         bool started = false;
-        bool ended = false;    // completed or killed; the slot is freed after the update
+        bool ended = false;  // completed or killed; the slot is freed after the update
         bool realTime = false;
-        uint8_t present = 0;   // callbacks that are set, one bit per Callback
+        uint8_t present = 0;  // callbacks that are set, one bit per Callback
         const TweenProperty* property = nullptr;
         float from[4] = {0, 0, 0, 0};
         float to[4] = {0, 0, 0, 0};
@@ -130,6 +138,8 @@ private:
     static constexpr uint8_t Bit(Callback which) { return static_cast<uint8_t>(1u << which); }
 
     State* Find(const Tween& handle);
+    // The live state behind a handle in the running world's manager, or null.
+    static State* Lookup(const Tween& handle);
     const State* Find(const Tween& handle) const;
     State& StateAt(uint32_t slot);
     const State& StateAt(uint32_t slot) const;

@@ -24,57 +24,48 @@ void Put(float* v, Vec2 p) {
 Vec3 V3(const float* v) { return {v[0], v[1], v[2]}; }
 Vec2 V2(const float* v) { return {v[0], v[1]}; }
 
-const TweenProperty kPosition{
-    3, [](Object& o, float* v) { Put(v, Go(o).Position()); },
-    [](Object& o, const float* v) { Go(o).SetPosition(V3(v)); }};
-const TweenProperty kPositionX{
-    1, [](Object& o, float* v) { v[0] = Go(o).Position().x; },
-    [](Object& o, const float* v) {
-        Vec3 p = Go(o).Position();
-        Go(o).SetPosition({v[0], p.y, p.z});
-    }};
-const TweenProperty kPositionY{
-    1, [](Object& o, float* v) { v[0] = Go(o).Position().y; },
-    [](Object& o, const float* v) {
-        Vec3 p = Go(o).Position();
-        Go(o).SetPosition({p.x, v[0], p.z});
-    }};
-const TweenProperty kLocalPosition{
-    3, [](Object& o, float* v) { Put(v, Go(o).LocalPosition()); },
-    [](Object& o, const float* v) { Go(o).SetLocalPosition(V3(v)); }};
-const TweenProperty kLocalPositionX{
-    1, [](Object& o, float* v) { v[0] = Go(o).LocalPosition().x; },
-    [](Object& o, const float* v) {
-        Vec3 p = Go(o).LocalPosition();
-        Go(o).SetLocalPosition({v[0], p.y, p.z});
-    }};
-const TweenProperty kLocalPositionY{
-    1, [](Object& o, float* v) { v[0] = Go(o).LocalPosition().y; },
-    [](Object& o, const float* v) {
-        Vec3 p = Go(o).LocalPosition();
-        Go(o).SetLocalPosition({p.x, v[0], p.z});
-    }};
-const TweenProperty kAnchoredPosition{
-    2, [](Object& o, float* v) { Put(v, Go(o).AnchoredPosition()); },
-    [](Object& o, const float* v) { Go(o).SetAnchoredPosition(V2(v)); }};
-const TweenProperty kAnchoredPositionX{
-    1, [](Object& o, float* v) { v[0] = Go(o).AnchoredPosition().x; },
-    [](Object& o, const float* v) { Go(o).SetAnchoredPosition({v[0], Go(o).AnchoredPosition().y}); }};
-const TweenProperty kAnchoredPositionY{
-    1, [](Object& o, float* v) { v[0] = Go(o).AnchoredPosition().y; },
-    [](Object& o, const float* v) { Go(o).SetAnchoredPosition({Go(o).AnchoredPosition().x, v[0]}); }};
-const TweenProperty kSizeDelta{
-    2, [](Object& o, float* v) { Put(v, Go(o).SizeDelta()); },
-    [](Object& o, const float* v) { Go(o).SetSizeDelta(V2(v)); }};
-const TweenProperty kScale{
-    3, [](Object& o, float* v) { Put(v, Go(o).LocalScale()); },
-    [](Object& o, const float* v) { Go(o).SetLocalScale(V3(v)); }};
-const TweenProperty kRotation{
-    3, [](Object& o, float* v) { Put(v, Go(o).EulerAngles()); },
-    [](Object& o, const float* v) { Go(o).SetEulerAngles(V3(v)); }, true};
-const TweenProperty kLocalRotation{
-    3, [](Object& o, float* v) { Put(v, Go(o).LocalEulerAngles()); },
-    [](Object& o, const float* v) { Go(o).SetLocalEulerAngles(V3(v)); }, true};
+const TweenProperty kPosition{3, [](Object& o, float* v) { Put(v, Go(o).Position()); },
+                              [](Object& o, const float* v) { Go(o).SetPosition(V3(v)); }};
+const TweenProperty kPositionX{1, [](Object& o, float* v) { v[0] = Go(o).Position().x; },
+                               [](Object& o, const float* v) {
+                                   Vec3 p = Go(o).Position();
+                                   Go(o).SetPosition({v[0], p.y, p.z});
+                               }};
+const TweenProperty kPositionY{1, [](Object& o, float* v) { v[0] = Go(o).Position().y; },
+                               [](Object& o, const float* v) {
+                                   Vec3 p = Go(o).Position();
+                                   Go(o).SetPosition({p.x, v[0], p.z});
+                               }};
+const TweenProperty kLocalPosition{3, [](Object& o, float* v) { Put(v, Go(o).LocalPosition()); },
+                                   [](Object& o, const float* v) { Go(o).SetLocalPosition(V3(v)); }};
+const TweenProperty kLocalPositionX{1, [](Object& o, float* v) { v[0] = Go(o).LocalPosition().x; },
+                                    [](Object& o, const float* v) {
+                                        Vec3 p = Go(o).LocalPosition();
+                                        Go(o).SetLocalPosition({v[0], p.y, p.z});
+                                    }};
+const TweenProperty kLocalPositionY{1, [](Object& o, float* v) { v[0] = Go(o).LocalPosition().y; },
+                                    [](Object& o, const float* v) {
+                                        Vec3 p = Go(o).LocalPosition();
+                                        Go(o).SetLocalPosition({p.x, v[0], p.z});
+                                    }};
+const TweenProperty kAnchoredPosition{2, [](Object& o, float* v) { Put(v, Go(o).AnchoredPosition()); },
+                                      [](Object& o, const float* v) { Go(o).SetAnchoredPosition(V2(v)); }};
+const TweenProperty kAnchoredPositionX{1, [](Object& o, float* v) { v[0] = Go(o).AnchoredPosition().x; },
+                                       [](Object& o, const float* v) {
+                                           Go(o).SetAnchoredPosition({v[0], Go(o).AnchoredPosition().y});
+                                       }};
+const TweenProperty kAnchoredPositionY{1, [](Object& o, float* v) { v[0] = Go(o).AnchoredPosition().y; },
+                                       [](Object& o, const float* v) {
+                                           Go(o).SetAnchoredPosition({Go(o).AnchoredPosition().x, v[0]});
+                                       }};
+const TweenProperty kSizeDelta{2, [](Object& o, float* v) { Put(v, Go(o).SizeDelta()); },
+                               [](Object& o, const float* v) { Go(o).SetSizeDelta(V2(v)); }};
+const TweenProperty kScale{3, [](Object& o, float* v) { Put(v, Go(o).LocalScale()); },
+                           [](Object& o, const float* v) { Go(o).SetLocalScale(V3(v)); }};
+const TweenProperty kRotation{3, [](Object& o, float* v) { Put(v, Go(o).EulerAngles()); },
+                              [](Object& o, const float* v) { Go(o).SetEulerAngles(V3(v)); }, true};
+const TweenProperty kLocalRotation{3, [](Object& o, float* v) { Put(v, Go(o).LocalEulerAngles()); },
+                                   [](Object& o, const float* v) { Go(o).SetLocalEulerAngles(V3(v)); }, true};
 
 TweenDef Def(const TweenProperty& property, std::initializer_list<float> end, float duration,
              TweenMotion motion = TweenMotion::Value) {
@@ -130,7 +121,9 @@ Tween LocalMove(GameObject* go, Vec3 e, float d) {
 }
 Tween LocalMoveX(GameObject* go, float e, float d) { return Make("LocalMoveX", go, Def(kLocalPositionX, {e}, d)); }
 Tween LocalMoveY(GameObject* go, float e, float d) { return Make("LocalMoveY", go, Def(kLocalPositionY, {e}, d)); }
-Tween AnchorPos(GameObject* go, Vec2 e, float d) { return Make("AnchorPos", go, Def(kAnchoredPosition, {e.x, e.y}, d)); }
+Tween AnchorPos(GameObject* go, Vec2 e, float d) {
+    return Make("AnchorPos", go, Def(kAnchoredPosition, {e.x, e.y}, d));
+}
 Tween AnchorPosX(GameObject* go, float e, float d) { return Make("AnchorPosX", go, Def(kAnchoredPositionX, {e}, d)); }
 Tween AnchorPosY(GameObject* go, float e, float d) { return Make("AnchorPosY", go, Def(kAnchoredPositionY, {e}, d)); }
 Tween SizeDelta(GameObject* go, Vec2 e, float d) { return Make("SizeDelta", go, Def(kSizeDelta, {e.x, e.y}, d)); }

@@ -80,8 +80,7 @@ Tween AnchorJump(GameObject* go, Vec2 end, float jumpPower, int numJumps, float 
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
          Object* lifetimeTarget = nullptr);
 // A float from `from` to `to`, handed to onValue on every change.
-Tween Float(float from, float to, float duration, std::function<void(float)> onValue,
-            Object* lifetimeTarget = nullptr);
+Tween Float(float from, float to, float duration, std::function<void(float)> onValue, Object* lifetimeTarget = nullptr);
 
 // Calls fn once after `seconds` of real time (unscaled) unless SetUpdate(false) is called; with
 // SetLoops(n) it is called at the end of every loop. Bound to lifetimeTarget as above.

@@ -16,25 +16,23 @@ T& As(Object& o) {
     return static_cast<T&>(o);
 }
 
-const TweenProperty kGraphicColor{
-    4,
-    [](Object& o, float* v) {
-        Engine::Color c = As<Graphic>(o).GetColor();
-        v[0] = c.r;
-        v[1] = c.g;
-        v[2] = c.b;
-        v[3] = c.a;
-    },
-    [](Object& o, const float* v) { As<Graphic>(o).SetColor({v[0], v[1], v[2], v[3]}); }};
-const TweenProperty kGraphicAlpha{
-    1, [](Object& o, float* v) { v[0] = As<Graphic>(o).GetAlpha(); },
-    [](Object& o, const float* v) { As<Graphic>(o).SetAlpha(v[0]); }};
-const TweenProperty kGroupAlpha{
-    1, [](Object& o, float* v) { v[0] = As<CanvasGroup>(o).GetAlpha(); },
-    [](Object& o, const float* v) { As<CanvasGroup>(o).SetAlpha(v[0]); }};
-const TweenProperty kFillAmount{
-    1, [](Object& o, float* v) { v[0] = As<Image>(o).FillAmount(); },
-    [](Object& o, const float* v) { As<Image>(o).SetFillAmount(v[0]); }};
+const TweenProperty kGraphicColor{4,
+                                  [](Object& o, float* v) {
+                                      Engine::Color c = As<Graphic>(o).GetColor();
+                                      v[0] = c.r;
+                                      v[1] = c.g;
+                                      v[2] = c.b;
+                                      v[3] = c.a;
+                                  },
+                                  [](Object& o, const float* v) {
+                                      As<Graphic>(o).SetColor({v[0], v[1], v[2], v[3]});
+                                  }};
+const TweenProperty kGraphicAlpha{1, [](Object& o, float* v) { v[0] = As<Graphic>(o).GetAlpha(); },
+                                  [](Object& o, const float* v) { As<Graphic>(o).SetAlpha(v[0]); }};
+const TweenProperty kGroupAlpha{1, [](Object& o, float* v) { v[0] = As<CanvasGroup>(o).GetAlpha(); },
+                                [](Object& o, const float* v) { As<CanvasGroup>(o).SetAlpha(v[0]); }};
+const TweenProperty kFillAmount{1, [](Object& o, float* v) { v[0] = As<Image>(o).FillAmount(); },
+                                [](Object& o, const float* v) { As<Image>(o).SetFillAmount(v[0]); }};
 
 Tween Make(const char* call, Component* target, const TweenProperty& property, std::initializer_list<float> end,
            float duration) {

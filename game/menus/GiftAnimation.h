@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-
-namespace Engine {
-class SkeletonGraphic;
-}
 
 class GiftAnimation : public Engine::Component {
 public:

@@ -26,14 +26,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/draw/Sprite.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "game/menus/GiftAnimation.h"
 
-namespace Engine {
-class Image;
-class ParticleSystem;
-}  // namespace Engine
 class StickerDataSO;
 
 class GiftPanel : public Engine::Component, public Engine::IPointerClickHandler {

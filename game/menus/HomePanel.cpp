@@ -184,12 +184,14 @@ void HomePanel::SpawnMode(int idx) {
     Engine::GameObject* prototype = pick >= 0 ? modePbs[static_cast<size_t>(pick)].Get() : nullptr;
     GUIManager* gui = GUIManager::instance.Get();
     Engine::GameObject* canvas = gui ? ObjectOf(gui->canvas.Get()) : nullptr;
-    if (prototype) {
-        Engine::GameObject* mode = GetWorld().Instantiate(*prototype, canvas);
-        if (FirebaseManager* analytics = FirebaseManager::instance.Get()) analytics->LogBeginMode(mode->Name());
-    } else {
+    if (!prototype) {
+        // Hiding the panel now would leave the child on an empty screen.
         Engine::Log::Errorf("HomePanel: table {} has no mode template", idx);
+        isSpawned = false;
+        return;
     }
+    Engine::GameObject* mode = GetWorld().Instantiate(*prototype, canvas);
+    if (FirebaseManager* analytics = FirebaseManager::instance.Get()) analytics->LogBeginMode(mode->Name());
     GetGameObject()->SetActive(false);
 }
 

@@ -3,6 +3,13 @@
 // mini-game, strolling characters, the waving teacher, and buttons for the next/previous part of
 // the room, back to the intro, settings and the gift offer.
 //
+// When first started it creates the tables (from modeItemPb, one per table picture, inside their
+// slots) and the strolling characters (one per slot of listPos, templates drawn without repeats),
+// makes the gift button beckon (from 5 s on, without end) and shows the room: it slides to
+// startTrans in 3 s and back to endTrans in 2 s, and only then can the room be dragged. Each time
+// the panel is shown the teacher waves and the panel listens to OnWatchAds (the gift prompt's
+// answer), until it is hidden.
+//
 // A tap on a table (OnClickModeItem) hides the banner, plays the loading panel and, when its bar
 // is full, switches to an in-game music piece, creates the mode from its template on the GUI
 // manager's canvas, reports its start to analytics and hides the home panel. Only the first tap

@@ -23,14 +23,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/shell/PanelType.h"
 
-namespace Engine {
-class ParticleSystem;
-}  // namespace Engine
 class AdsPanel;
 class Balloon;
 class CharacterAnimation;

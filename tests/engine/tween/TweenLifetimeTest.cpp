@@ -52,7 +52,8 @@ TEST_F(TweenKill, KillByTargetTakesAllItsTweensAndNoOthers) {
     Tween scaleA = Tweens::Scale(a, 2, 1);
     Tween moveB = Tweens::LocalMoveX(b, 10, 1);
     float value = 0;
-    Tween bound = Tweens::Float(0, 1, 1, [&](float v) { value = v; }, a);
+    Tween bound = Tweens::Float(
+        0, 1, 1, [&](float v) { value = v; }, a);
     Frames(1);
     EXPECT_EQ(Tweens::Kill(a), 3);
     EXPECT_FALSE(moveA.IsActive() || scaleA.IsActive() || bound.IsActive());
@@ -172,7 +173,8 @@ TEST_F(TweenLifetime, DiesSilentlyWithItsTarget) {
     int calls = 0;
     Tween own = Tweens::LocalMoveX(go, 10, 1).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
     Tween ofChild = Tweens::Scale(child, 2, 1).OnUpdate([&] { ++calls; });
-    Tween delayed = Tweens::DelayedCall(0.5f, [&] { ++calls; }, go);
+    Tween delayed = Tweens::DelayedCall(
+        0.5f, [&] { ++calls; }, go);
     Frames(10);
     calls = 0;
     world->Destroy(go);

@@ -13,28 +13,55 @@ using TweenProperties = TweenFixture;
 using TweenRotation = TweenFixture;
 using TweenJump = TweenFixture;
 
+enum class Reading { World, Local, Anchored, Size, Scale, WorldAngles, LocalAngles };
+
+Vec3 Read(GameObject* g, Reading r) {
+    switch (r) {
+        case Reading::World:
+            return g->Position();
+        case Reading::Local:
+            return g->LocalPosition();
+        case Reading::Anchored:
+            return Vec3(g->AnchoredPosition());
+        case Reading::Size:
+            return Vec3(g->SizeDelta());
+        case Reading::Scale:
+            return g->LocalScale();
+        case Reading::WorldAngles:
+            return g->EulerAngles();
+        case Reading::LocalAngles:
+            return g->LocalEulerAngles();
+    }
+    return {};
+}
+
 TEST_F(TweenProperties, EveryPropertyReachesItsEndAndLeavesTheRestAlone) {
+    using R = Reading;
     struct Case {
         const char* name;
         std::function<Tween(GameObject*)> make;
-        std::function<Vec3(GameObject*)> read;
+        Reading read;
         Vec3 expected;
     } cases[] = {
-        {"Move", [](GameObject* g) { return Tweens::Move(g, {5, 6, 7}, 0.5f); }, [](GameObject* g) { return g->Position(); }, {5, 6, 7}},
-        {"MoveX", [](GameObject* g) { return Tweens::MoveX(g, 5, 0.5f); }, [](GameObject* g) { return g->Position(); }, {5, 3, 0}},
-        {"MoveY", [](GameObject* g) { return Tweens::MoveY(g, 5, 0.5f); }, [](GameObject* g) { return g->Position(); }, {2, 5, 0}},
-        {"LocalMove", [](GameObject* g) { return Tweens::LocalMove(g, {5, 6, 7}, 0.5f); }, [](GameObject* g) { return g->LocalPosition(); }, {5, 6, 7}},
-        {"LocalMoveX", [](GameObject* g) { return Tweens::LocalMoveX(g, 5, 0.5f); }, [](GameObject* g) { return g->LocalPosition(); }, {5, 2, 0}},
-        {"LocalMoveY", [](GameObject* g) { return Tweens::LocalMoveY(g, 5, 0.5f); }, [](GameObject* g) { return g->LocalPosition(); }, {1, 5, 0}},
-        {"AnchorPos", [](GameObject* g) { return Tweens::AnchorPos(g, {50, 60}, 0.5f); }, [](GameObject* g) { return Vec3(g->AnchoredPosition()); }, {50, 60, 0}},
-        {"AnchorPosX", [](GameObject* g) { return Tweens::AnchorPosX(g, 50, 0.5f); }, [](GameObject* g) { return Vec3(g->AnchoredPosition()); }, {50, 2, 0}},
-        {"AnchorPosY", [](GameObject* g) { return Tweens::AnchorPosY(g, 50, 0.5f); }, [](GameObject* g) { return Vec3(g->AnchoredPosition()); }, {1, 50, 0}},
-        {"SizeDelta", [](GameObject* g) { return Tweens::SizeDelta(g, {300, 200}, 0.5f); }, [](GameObject* g) { return Vec3(g->SizeDelta()); }, {300, 200, 0}},
-        {"Scale", [](GameObject* g) { return Tweens::Scale(g, {2, 3, 4}, 0.5f); }, [](GameObject* g) { return g->LocalScale(); }, {2, 3, 4}},
-        {"Scale uniform", [](GameObject* g) { return Tweens::Scale(g, 0.5f, 0.5f); }, [](GameObject* g) { return g->LocalScale(); }, {0.5f, 0.5f, 0.5f}},
-        {"LocalRotate", [](GameObject* g) { return Tweens::LocalRotate(g, {0, 0, 90}, 0.5f); }, [](GameObject* g) { return g->LocalEulerAngles(); }, {0, 0, 90}},
-        {"Rotate", [](GameObject* g) { return Tweens::Rotate(g, {0, 0, 90}, 0.5f); }, [](GameObject* g) { return g->EulerAngles(); }, {0, 0, 90}},
+        {"Move", [](GameObject* g) { return Tweens::Move(g, Vec3(5, 6, 7), 0.5f); }, R::World, {5, 6, 7}},
+        {"MoveX", [](GameObject* g) { return Tweens::MoveX(g, 5, 0.5f); }, R::World, {5, 3, 0}},
+        {"MoveY", [](GameObject* g) { return Tweens::MoveY(g, 5, 0.5f); }, R::World, {2, 5, 0}},
+        {"LocalMove", [](GameObject* g) { return Tweens::LocalMove(g, Vec3(5, 6, 7), 0.5f); }, R::Local, {5, 6, 7}},
+        {"LocalMoveX", [](GameObject* g) { return Tweens::LocalMoveX(g, 5, 0.5f); }, R::Local, {5, 2, 0}},
+        {"LocalMoveY", [](GameObject* g) { return Tweens::LocalMoveY(g, 5, 0.5f); }, R::Local, {1, 5, 0}},
+        {"AnchorPos", [](GameObject* g) { return Tweens::AnchorPos(g, Vec2(50, 60), 0.5f); }, R::Anchored, {50, 60, 0}},
+        {"AnchorPosX", [](GameObject* g) { return Tweens::AnchorPosX(g, 50, 0.5f); }, R::Anchored, {50, 2, 0}},
+        {"AnchorPosY", [](GameObject* g) { return Tweens::AnchorPosY(g, 50, 0.5f); }, R::Anchored, {1, 50, 0}},
+        {"SizeDelta", [](GameObject* g) { return Tweens::SizeDelta(g, Vec2(300, 200), 0.5f); }, R::Size, {300, 200, 0}},
+        {"Scale", [](GameObject* g) { return Tweens::Scale(g, Vec3(2, 3, 4), 0.5f); }, R::Scale, {2, 3, 4}},
+        {"Scale uniform", [](GameObject* g) { return Tweens::Scale(g, 0.5f, 0.5f); }, R::Scale, {0.5f, 0.5f, 0.5f}},
+        {"LocalRotate",
+         [](GameObject* g) { return Tweens::LocalRotate(g, Vec3(0, 0, 90), 0.5f); },
+         R::LocalAngles,
+         {0, 0, 90}},
+        {"Rotate", [](GameObject* g) { return Tweens::Rotate(g, Vec3(0, 0, 90), 0.5f); }, R::WorldAngles, {0, 0, 90}},
     };
+
     // A parent at (1, 1) keeps world and local values apart.
     GameObject* parent = Make("parent");
     parent->SetLocalPosition({1, 1, 0});
@@ -44,7 +71,7 @@ TEST_F(TweenProperties, EveryPropertyReachesItsEndAndLeavesTheRestAlone) {
         go->SetAnchoredPosition({1, 2});
         c.make(go);
         Frames(31);
-        Vec3 v = c.read(go);
+        Vec3 v = Read(go, c.read);
         EXPECT_NEAR(v.x, c.expected.x, 1e-4) << c.name;
         EXPECT_NEAR(v.y, c.expected.y, 1e-4) << c.name;
         EXPECT_NEAR(v.z, c.expected.z, 1e-4) << c.name;

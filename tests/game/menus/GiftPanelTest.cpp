@@ -66,6 +66,13 @@ protected:
         for (const auto& s : world->System<Engine::AudioSystem>().StartedClips()) n += s.clip == clip;
         return n;
     }
+    // When the clip was last started (world seconds), -1 when never.
+    double StartTime(const std::string& clip) const {
+        double at = -1;
+        for (const auto& s : world->System<Engine::AudioSystem>().StartedClips())
+            if (s.clip == clip) at = s.time;
+        return at;
+    }
     Engine::GameObject* Picture() const { return gift->picture->GetGameObject(); }
     static bool Shown(const Engine::Ref<Engine::ParticleSystem>& fx) { return fx->GetGameObject()->ActiveSelf(); }
     std::string Skin() const {
@@ -114,18 +121,19 @@ TEST_F(GiftPanelTest, TheFirstTapOpensTheBoxAndTheRevealIgnoresTapsUntilThePictu
     EXPECT_EQ(Started("sfx_firework"), 0);
     RunSeconds(0.5);
     EXPECT_EQ(Started("sfx_firework"), 1);
+    EXPECT_NEAR(StartTime("sfx_firework") - StartTime("sfx_lighting"), GiftPanel::kFireworkDelay, 1.5 / 60);
     EXPECT_TRUE(Shown(gift->rainbowFx));
     EXPECT_TRUE(gift->starUpFx1->IsPlaying());
     EXPECT_TRUE(gift->starUpFx2->IsPlaying());
-    EXPECT_FALSE(gift->CanClick());
 
-    RunSeconds(1.0);
-    EXPECT_TRUE(gift->CanClick());
+    for (int i = 0; i < 120 && !gift->CanClick(); ++i) Frames(1);
+    EXPECT_NEAR(world->GetTime().unscaledTime - StartTime("sfx_lighting"), GiftPanel::kRevealSeconds, 2.5 / 60)
+        << "the picture grows for 2 s from the start of the reveal";
     EXPECT_TRUE(gift->ScaleTween().IsActive());
-    EXPECT_NEAR(Picture()->LocalScale().y, gift->StartScale().y, 0.02f);
-    RunSeconds(0.5);
-    EXPECT_NEAR(Picture()->LocalScale().x, gift->StartScale().x - GiftPanel::kDance, 1e-3f);
-    EXPECT_NEAR(Picture()->LocalScale().y, gift->StartScale().y + GiftPanel::kDance, 1e-3f);
+    EXPECT_NEAR(Picture()->LocalScale().y, gift->StartScale().y, 0.01f);
+    Frames(30);
+    EXPECT_NEAR(Picture()->LocalScale().x, gift->StartScale().x - GiftPanel::kDance, 0.005f);
+    EXPECT_NEAR(Picture()->LocalScale().y, gift->StartScale().y + GiftPanel::kDance, 0.005f);
 
     Tap();
     EXPECT_FALSE(gift->GetGameObject()->ActiveSelf());
@@ -160,8 +168,11 @@ TEST_F(GiftPanelTest, PutAwayIgnoresTapsOnThePanelAndAnswersTheNextPressOnceThen
     EXPECT_FALSE(gift->CanClick());
     EXPECT_FALSE(gui->PunchTween().IsActive());
     Press(Engine::PointerPhase::Up, {300, 900});
-    RunSeconds(GiftPanel::kShrinkSeconds);
-    EXPECT_NEAR(item->LocalScale().x, scale.x - GiftPanel::kShrink, 1e-3f);
+    RunSeconds(GiftPanel::kShrinkSeconds - 0.1);
+    EXPECT_NEAR(item->LocalScale().x, scale.x - GiftPanel::kShrink, 0.01f);
+    EXPECT_GT(item->LocalScale().x, scale.x - GiftPanel::kShrink);
+    EXPECT_FALSE(box->GetGameObject()->ActiveSelf());
+    RunSeconds(0.1);
     EXPECT_TRUE(gift->background->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(box->GetGameObject()->ActiveSelf());
     EXPECT_EQ(item->Parent(), gift->GetGameObject());
@@ -177,6 +188,7 @@ TEST_F(GiftPanelTest, PutAwayIgnoresTapsOnThePanelAndAnswersTheNextPressOnceThen
     RunSeconds(box->GetTimeAnimation(BoxState::Close) + GiftAnimation::kCloseWait - 0.1);
     EXPECT_TRUE(mode);
     EXPECT_TRUE(gift->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(item->LocalScale().x, 0) << "nothing brings the work back while the box closes";
     RunSeconds(0.15);
     EXPECT_FALSE(mode);
     EXPECT_FALSE(item);

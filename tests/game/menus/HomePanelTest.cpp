@@ -168,6 +168,17 @@ TEST_F(HomePanelTest, TableZeroStartsEitherOfTheFirstTwoTemplatesAndTableIStarts
     }
 }
 
+TEST_F(HomePanelTest, ATableWithoutATemplateKeepsHomeShownAndTheNextTapStillWorks) {
+    home->modePbs.resize(5);  // tables 4 and 5 have lost their templates
+    home->GetClickModeItem(5);
+    WaitForTheLoading();
+    EXPECT_TRUE(ModesOnTheCanvas().empty());
+    EXPECT_TRUE(root->ActiveSelf());
+    home->GetClickModeItem(2);
+    WaitForTheLoading();
+    EXPECT_EQ(ModesOnTheCanvas(), std::vector<std::string>{"BearMode(Clone)"});
+}
+
 TEST_F(HomePanelTest, TheGiftPromptOpensAStickerGiftOnlyWhileHomeIsShown) {
     Engine::GameObject* giftRoot = world->CreateObject("GiftPanel", canvas, true);
     giftRoot->SetActive(false);

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "MenuWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/characters/CharacterAnimation.h"
+#include "game/menus/HomePanel.h"
 #include "game/menus/IntroPanel.h"
 #include "game/menus/LoadingPanel.h"
+#include "game/shell/GUIManager.h"
 
 namespace {
 
@@ -98,6 +101,26 @@ TEST_F(IntroPanelTest, ShowingItAgainRunsHeroAndLogoInWithoutASecondWobble) {
     Seconds(2.6f);
     EXPECT_EQ(intro->WobbleStarts(), 1);
     EXPECT_NE(intro->ScaleTween(), cycle) << "the first wobble goes on with its next cycle";
+}
+
+TEST_F(IntroPanelTest, PlayHidesItAndOpensHomeWhenTheLoadingBarIsFull) {
+    Engine::GameObject* root = Spawn("IntroPanel");
+    auto* loading = Spawn("LoadingPanel")->GetComponent<LoadingPanel>();
+    Engine::GameObject* homeRoot = world->CreateObject("HomePanel", canvas, true);
+    homeRoot->SetActive(false);
+    auto* gui = world->CreateObject("GUIManager")->AddComponent<GUIManager>();
+    gui->loadingPanel = loading;
+    gui->homePanel = homeRoot->AddComponent<HomePanel>();
+    Frames(1);
+
+    root->GetComponent<IntroPanel>()->playBtn->onClick.Invoke();
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_TRUE(loading->GetGameObject()->ActiveSelf());
+    Seconds(0.5f + loading->timeLoading - 0.1f);
+    EXPECT_FALSE(homeRoot->ActiveSelf());
+    Seconds(0.2f);
+    EXPECT_TRUE(homeRoot->ActiveSelf());
+    EXPECT_FALSE(loading->GetGameObject()->ActiveSelf());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/menus/GiftPanel.h"
 #include "game/menus/HomePanel.h"
 #include "game/menus/IntroPanel.h"
+#include "game/menus/LoadingPanel.h"
 #include "game/menus/LosePanel.h"
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Balloon.h"
@@ -74,6 +75,21 @@ protected:
 
     GUIManager* gui = nullptr;
 };
+
+TEST_F(GUIManagerTest, TheMainSceneSetsEveryReferenceAndShowsOnlyTheIntro) {
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning) + log.Count(Engine::LogLevel::Error), 0);
+    EXPECT_TRUE(gui->canvas && gui->blackPanel && gui->confettiFx1 && gui->confettiFx2 && gui->touchConfettiFx);
+    EXPECT_TRUE(gui->balloonZone && gui->pomkoZone && gui->balloonPb.Get());
+    EXPECT_TRUE(gui->adsPanel && gui->settingPanel && gui->loadingPanel && gui->introPanel && gui->giftPanel &&
+                gui->homePanel && gui->losePanel);
+    EXPECT_TRUE(gui->introPanel->GetGameObject()->ActiveSelf());
+    const std::vector<Engine::Component*> hiddenAtStart = {
+        gui->homePanel.Get(), gui->adsPanel.Get(),    gui->settingPanel.Get(), gui->loadingPanel.Get(),
+        gui->giftPanel.Get(), gui->losePanel.Get(),   gui->blackPanel.Get(),   gui->confettiFx1.Get(),
+        gui->confettiFx2.Get()};
+    for (const Engine::Component* hidden : hiddenAtStart)
+        EXPECT_FALSE(hidden->GetGameObject()->ActiveSelf()) << hidden->GetGameObject()->Name();
+}
 
 TEST_F(GUIManagerTest, OpenPanelReportsEachPanelUnderItsAnalyticsNameAndBringsItToTheFront) {
     const std::pair<PanelType, const char*> panels[] = {{PanelType::Ads, "AD"},
