@@ -47,10 +47,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& options, std::string& er
     options.assetsDir = POMKO_ASSETS_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--fast") {
-            options.fast = true;
-        } else if (arg == "--headless" || arg == "--audio") {
-            (arg == "--headless" ? options.headless : options.audio) = true;
+        if (arg == "--headless" || arg == "--audio" || arg == "--fast") {
+            (arg == "--headless" ? options.headless : arg == "--audio" ? options.audio : options.fast) = true;
             continue;
         }
         auto text = std::find_if(std::begin(texts), std::end(texts), [&](auto& t) { return arg == t.first; });
