@@ -9,14 +9,17 @@
 namespace Engine {
 
 namespace {
-World* current = nullptr;
+// Live worlds, newest last; worlds need not end in the order they were made.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+}  // namespace
 
-World* World::Current() { return current; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 World::World(WorldOptions opts) : options(std::move(opts)), random(options.seed), resources(*this) {
-    previousCurrent = current;
-    current = this;
+    LiveWorlds().push_back(this);
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
@@ -47,7 +50,7 @@ World::~World() {
     systems.clear();
     if (prefs.Dirty()) prefs.Save();
     if (options.logToFile && !options.dataDir.empty()) Log::SetFile("");
-    if (current == this) current = previousCurrent;
+    std::erase(LiveWorlds(), this);
 }
 
 void World::Phase(FramePhase phase) {

@@ -147,7 +147,6 @@ private:
 
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
-    World* previousCurrent = nullptr;
 };
 
 template <class T>

@@ -77,7 +77,11 @@ bool ScriptAction::Parse(const std::string& line, ScriptAction& out, std::string
         error = "a line holds exactly one action";
         return false;
     }
-    const auto& [name, value] = *j.items().begin();
+    // Key and value straight from the iterator: a structured binding of items() would refer to a
+    // proxy that is gone by the next line.
+    auto first = j.begin();
+    const std::string name = first.key();
+    const json& value = first.value();
     auto kind = Kinds().find(name);
     if (kind == Kinds().end()) {
         error = "unknown action \"" + name + "\"";
