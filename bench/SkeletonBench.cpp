@@ -29,12 +29,20 @@ struct Character {
     AnimationState state;
 };
 
+// The skeletons that have a character template (the gift box has no walk or run).
+std::vector<std::string> CharacterSkeletons(World& world) {
+    std::vector<std::string> names;
+    for (const auto& name : world.GetResources().Names("skeletons"))
+        if (!world.GetResources().FindFile("templates", "characters/" + name).empty()) names.push_back(name);
+    return names;
+}
+
 void BM_HundredCharactersUpdateAndApply(benchmark::State& bench) {
     Log::SetEchoToStderr(false);
     World world(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
-    auto names = world.GetResources().Names("skeletons");
+    auto names = CharacterSkeletons(world);
     if (names.empty()) {
-        bench.SkipWithError("no skeletons in the assets");
+        bench.SkipWithError("no character skeletons in the assets");
         return;
     }
     const char* loops[] = {"idle", "walk", "run"};
@@ -82,9 +90,9 @@ public:
 void BM_HundredCharactersBuildTriangles(benchmark::State& bench) {
     Log::SetEchoToStderr(false);
     World world(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
-    auto names = world.GetResources().Names("skeletons");
+    auto names = CharacterSkeletons(world);
     if (names.empty()) {
-        bench.SkipWithError("no skeletons in the assets");
+        bench.SkipWithError("no character skeletons in the assets");
         return;
     }
     std::vector<SkeletonGraphic*> graphics;
