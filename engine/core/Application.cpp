@@ -82,4 +82,14 @@ void Application::RemoveListener(int id) {
     std::erase_if(quitListeners, [id](auto& p) { return p.first == id; });
 }
 
+std::function<void()> Application::ConnectPause(std::function<void(bool)> fn) {
+    int id = AddPauseListener(std::move(fn));
+    return [this, id] { RemoveListener(id); };
+}
+
+std::function<void()> Application::ConnectQuit(std::function<void()> fn) {
+    int id = AddQuitListener(std::move(fn));
+    return [this, id] { RemoveListener(id); };
+}
+
 }  // namespace Engine

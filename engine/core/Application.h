@@ -45,6 +45,9 @@ public:
     int AddPauseListener(std::function<void(bool)> fn);
     int AddQuitListener(std::function<void()> fn);
     void RemoveListener(int id);
+    // The scoped forms: each returns the call that removes the listener (see Subscriptions).
+    std::function<void()> ConnectPause(std::function<void(bool)> fn);
+    std::function<void()> ConnectQuit(std::function<void()> fn);
 
 private:
     bool paused = false;

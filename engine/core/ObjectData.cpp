@@ -121,6 +121,18 @@ std::unique_ptr<GameObject> ObjectData::Build(World& world, const json& entry, L
     ApplyTransform(*go, entry, ctx);
     if (auto it = entry.find("components"); it != entry.end() && it->is_array())
         for (const json& cj : *it) AddFromEntry(*go, cj, ctx, fromTemplate);
+    if (auto it = entry.find("overrides"); fromTemplate && it != entry.end() && it->is_object()) {
+        for (const auto& [path, change] : it->items()) {
+            GameObject* target = path.empty() ? go.get() : go->FindPath(path);
+            if (!target || !change.is_object()) {
+                Log::Errorf("Template \"{}\" has no object \"{}\" to override", entry["template"].get<std::string>(), path);
+                continue;
+            }
+            ApplyTransform(*target, change, ctx);
+            if (auto cs = change.find("components"); cs != change.end() && cs->is_array())
+                for (const json& cj : *cs) AddFromEntry(*target, cj, ctx, true);
+        }
+    }
     if (auto it = entry.find("children"); it != entry.end() && it->is_array())
         for (const json& child : *it)
             if (auto built = Build(world, child, ctx)) {

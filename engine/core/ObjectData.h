@@ -11,7 +11,11 @@
 // An entry with "template": "<name>" is a copy of that template; its name, active flag,
 // transform and rect are overridden where given, each of its "components" entries sets fields of
 // the instance's first component of that type (adding it if there is none), and "children" are
-// added after the template's own.
+// added after the template's own. "overrides" changes objects inside the copy, by path from its
+// root ("" is the root itself): {"overrides": {"Backdrop/Mirror": {"active": false,
+// "components": [{"type": "Image", "fields": {"sprite": "home/home_bg_1"}}]}}}; each change is
+// applied as to a template entry (name, active flag, transform, rect, components), so a variant
+// of a template needs only what differs.
 // References are paths of names relative to the file's root: in a template "" is the template's
 // root object and "PlayBtn/Icon" a descendant; in a scene the first name is a root object's.
 

@@ -276,6 +276,11 @@ void World::RemoveSceneLoadedListener(int id) {
     std::erase_if(sceneLoaded, [id](auto& p) { return p.first == id; });
 }
 
+std::function<void()> World::ConnectSceneLoaded(std::function<void(Scene&)> fn) {
+    int id = AddSceneLoadedListener(std::move(fn));
+    return [this, id] { RemoveSceneLoadedListener(id); };
+}
+
 GameObject* World::FindObject(const std::string& path) {
     for (Scene* s : {activeScene.get(), persistentScene.get()}) {
         GameObject* found = s->Root().FindPath(path);

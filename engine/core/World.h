@@ -85,6 +85,8 @@ public:
     bool LoadSceneNow(const std::string& name);
     int AddSceneLoadedListener(std::function<void(Scene&)> fn);
     void RemoveSceneLoadedListener(int id);
+    // The scoped form: returns the call that removes the listener (see Subscriptions).
+    std::function<void()> ConnectSceneLoaded(std::function<void(Scene&)> fn);
 
     // Search: a path of names from a root ("Canvas/HomePanel"), active scene first.
     GameObject* FindObject(const std::string& path);

@@ -13,6 +13,13 @@ void EventTrigger::RemoveListener(int id) {
     for (auto& entry : entries) std::erase_if(entry, [id](const Listener& l) { return l.id == id; });
 }
 
+std::function<void()> EventTrigger::Connect(EventTriggerType kind, Callback fn) {
+    int id = AddListener(kind, std::move(fn));
+    return [self = Ref<EventTrigger>(this), id] {
+        if (EventTrigger* trigger = self.Get()) trigger->RemoveListener(id);
+    };
+}
+
 void EventTrigger::RemoveAllListeners(EventTriggerType kind) { entries[Index(kind)].clear(); }
 
 void EventTrigger::RemoveAllListeners() {

@@ -26,6 +26,8 @@ public:
     // Returns an id for RemoveListener.
     int AddListener(EventTriggerType kind, Callback fn);
     void RemoveListener(int id);
+    // Adds `fn` and returns the call that removes it; safe after the trigger is gone.
+    std::function<void()> Connect(EventTriggerType kind, Callback fn);
     void RemoveAllListeners(EventTriggerType kind);
     void RemoveAllListeners();
 

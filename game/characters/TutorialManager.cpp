@@ -52,17 +52,14 @@ TutorialManager* TutorialManager::Setup() {
 
 void TutorialManager::Awake() {
     Engine::Ref<TutorialManager> self(this);
-    sceneLoadedListener = GetWorld().AddSceneLoadedListener([self](Engine::Scene&) {
+    forLifetime.Add(GetWorld().ConnectSceneLoaded([self](Engine::Scene&) {
         if (self) self->AttachCamera();
-    });
+    }));
 }
 
 void TutorialManager::Start() { AttachCamera(); }
 
-void TutorialManager::OnDestroy() {
-    if (sceneLoadedListener) GetWorld().RemoveSceneLoadedListener(sceneLoadedListener);
-    sceneLoadedListener = 0;
-}
+void TutorialManager::OnDestroy() { forLifetime.Clear(); }
 
 void TutorialManager::AttachCamera() {
     // Our root canvases are always seen by the main camera; giving the canvas the camera means

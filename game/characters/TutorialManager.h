@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -31,6 +32,8 @@ public:
     // Builds the manager from the template "Tutorial Canvas", on an object that survives scene
     // loads; null (with a log line) when the template or its manager is missing.
     static TutorialManager* Setup();
+    // The manager if it has been built, else null (never builds it: for code that is going away).
+    static TutorialManager* Existing() { return instance.Get(); }
 
     // Tap hint at a fixed point.
     void StartPointer(Engine::Vec3 pos, bool isRight);
@@ -93,7 +96,7 @@ private:
     int sortingLayer = 0;
     int orderInLayer = 0;
     Engine::RoutineHandle waitUserNoReactCorou;
-    int sceneLoadedListener = 0;
+    Engine::Subscriptions forLifetime;
 };
 
 }  // namespace Brix::Tutorial

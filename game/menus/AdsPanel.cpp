@@ -27,15 +27,13 @@ void AdsPanel::Reflect(Engine::TypeBuilder<AdsPanel>& b) {
 }
 
 void AdsPanel::Awake() {
-    if (cancelBtn) cancelListener = cancelBtn->onClick.AddListener([this] { OnCancelClick(); });
-    if (backBtn) backListener = backBtn->onClick.AddListener([this] { OnCancelClick(); });
-    if (confirmBtn) confirmListener = confirmBtn->onClick.AddListener([this] { OnConfirmClick(); });
+    if (cancelBtn) forLifetime.Listen(cancelBtn->onClick, [this] { OnCancelClick(); });
+    if (backBtn) forLifetime.Listen(backBtn->onClick, [this] { OnCancelClick(); });
+    if (confirmBtn) forLifetime.Listen(confirmBtn->onClick, [this] { OnConfirmClick(); });
 }
 
 void AdsPanel::OnDestroy() {
-    if (cancelBtn) cancelBtn->onClick.RemoveListener(cancelListener);
-    if (backBtn) backBtn->onClick.RemoveListener(backListener);
-    if (confirmBtn) confirmBtn->onClick.RemoveListener(confirmListener);
+    forLifetime.Clear();
 }
 
 void AdsPanel::AssignItem(int _idx, std::shared_ptr<Engine::Sprite> sprite, const std::string& _title,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -52,5 +53,5 @@ protected:
 
 private:
     int curIdx = -1;
-    int cancelListener = 0, backListener = 0, confirmListener = 0;
+    Engine::Subscriptions forLifetime;
 };

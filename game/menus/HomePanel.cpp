@@ -63,7 +63,7 @@ void HomePanel::Reflect(Engine::TypeBuilder<HomePanel>& b) {
 
 void HomePanel::Start() {
     WireButtons();
-    EventManager::OnClickModeItem.Add(this, &HomePanel::GetClickModeItem);
+    forLifetime.Listen(EventManager::OnClickModeItem, this, &HomePanel::GetClickModeItem);
     InitScreen();
     OnBackMoveTutorial();
 }
@@ -71,21 +71,19 @@ void HomePanel::Start() {
 void HomePanel::OnEnable() {
     isSpawned = false;
     if (teacherCharacter) teacherCharacter->PlayWaveHand();
-    EventManager::OnWatchAds.Add(this, &HomePanel::GetWatchAds);
+    whileEnabled.Listen(EventManager::OnWatchAds, this, &HomePanel::GetWatchAds);
 }
 
-void HomePanel::OnDisable() { EventManager::OnWatchAds.Remove(this, &HomePanel::GetWatchAds); }
+void HomePanel::OnDisable() { whileEnabled.Clear(); }
 
 void HomePanel::OnDestroy() {
-    EventManager::OnClickModeItem.Remove(this, &HomePanel::GetClickModeItem);
-    for (auto& [button, id] : listeners)
-        if (button) button->onClick.RemoveListener(id);
-    listeners.clear();
+    whileEnabled.Clear();
+    forLifetime.Clear();
 }
 
 void HomePanel::WireButtons() {
     auto wire = [this](const Engine::Ref<Engine::Button>& button, void (HomePanel::*action)()) {
-        if (button) listeners.emplace_back(button, button->onClick.AddListener([this, action] { (this->*action)(); }));
+        if (button) forLifetime.Listen(button->onClick, [this, action] { (this->*action)(); });
     };
     wire(nextBtn, &HomePanel::OnNext);
     wire(prevBtn, &HomePanel::OnPrev);

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -134,5 +135,6 @@ private:
     bool dragging = false;
     std::vector<Engine::Ref<ModeItem>> modeItems;
     std::vector<Engine::Ref<Guest>> guests;
-    std::vector<std::pair<Engine::Ref<Engine::Button>, int>> listeners;
+    Engine::Subscriptions whileEnabled;
+    Engine::Subscriptions forLifetime;
 };

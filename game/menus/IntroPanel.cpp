@@ -41,7 +41,7 @@ void IntroPanel::Awake() { PutBack(); }
 
 void IntroPanel::Start() {
     if (playBtn) {
-        playListener = playBtn->onClick.AddListener([this] { OnPlaygame(); });
+        forLifetime.Listen(playBtn->onClick, [this] { OnPlaygame(); });
         Engine::GameObject* button = playBtn->GetGameObject();
         Engine::Vec3 grown = button->LocalScale() + Engine::Vec3{kPulseGrowth, kPulseGrowth, kPulseGrowth};
         Engine::Tweens::Scale(button, grown, kPulseSeconds).SetLoops(-1, Engine::LoopType::Yoyo);
@@ -61,9 +61,7 @@ void IntroPanel::OnDisable() {
     PutBack();
 }
 
-void IntroPanel::OnDestroy() {
-    if (playBtn) playBtn->onClick.RemoveListener(playListener);
-}
+void IntroPanel::OnDestroy() { forLifetime.Clear(); }
 
 void IntroPanel::PutBack() {
     if (pomko && startTrans) {

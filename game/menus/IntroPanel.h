@@ -9,6 +9,7 @@
 // hero's world x before and after running in) and startLogoTrans / endLogoTrans (the logo's world
 // y before and after sliding in). Main thread only.
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -62,5 +63,5 @@ private:
     Engine::Tween heroTween;
     Engine::Tween logoTween;
     int wobbleStarts = 0;
-    int playListener = 0;
+    Engine::Subscriptions forLifetime;
 };

@@ -27,15 +27,13 @@ void SettingPanel::Reflect(Engine::TypeBuilder<SettingPanel>& b) {
 }
 
 void SettingPanel::Start() {
-    if (backBtn) backListener = backBtn->onClick.AddListener([this] { OnBack(); });
-    if (soundBtn) soundListener = soundBtn->onClick.AddListener([this] { OnSoundClick(); });
-    if (musicBtn) musicListener = musicBtn->onClick.AddListener([this] { OnMusicClick(); });
+    if (backBtn) forLifetime.Listen(backBtn->onClick, [this] { OnBack(); });
+    if (soundBtn) forLifetime.Listen(soundBtn->onClick, [this] { OnSoundClick(); });
+    if (musicBtn) forLifetime.Listen(musicBtn->onClick, [this] { OnMusicClick(); });
 }
 
 void SettingPanel::OnDestroy() {
-    if (backBtn) backBtn->onClick.RemoveListener(backListener);
-    if (soundBtn) soundBtn->onClick.RemoveListener(soundListener);
-    if (musicBtn) musicBtn->onClick.RemoveListener(musicListener);
+    forLifetime.Clear();
 }
 
 void SettingPanel::OnBack() {

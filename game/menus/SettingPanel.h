@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -51,5 +52,5 @@ private:
 
     bool music = true;
     bool sfx = true;
-    int backListener = 0, soundListener = 0, musicListener = 0;
+    Engine::Subscriptions forLifetime;
 };

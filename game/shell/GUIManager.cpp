@@ -87,17 +87,14 @@ void GUIManager::Start() {
     Engine::Application& app = GetWorld().App();
     app.targetFrameRate = kFrameRate;
     app.sleepTimeout = Engine::SleepTimeout::NeverSleep;
-    EventManager::OnEndgame.Add(this, &GUIManager::PlayEndgame);
-    EventManager::OnBackPanel.Add(this, &GUIManager::Onback);
-    subscribed = true;
+    forLifetime.Listen(EventManager::OnEndgame, this, &GUIManager::PlayEndgame);
+    forLifetime.Listen(EventManager::OnBackPanel, this, &GUIManager::Onback);
     InitBalloon();
     InitPomkoAndFriends();
 }
 
 void GUIManager::OnDestroy() {
-    if (!subscribed) return;
-    EventManager::OnEndgame.Remove(this, &GUIManager::PlayEndgame);
-    EventManager::OnBackPanel.Remove(this, &GUIManager::Onback);
+    forLifetime.Clear();
 }
 
 void GUIManager::Update() {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -130,5 +131,5 @@ private:
     std::vector<Engine::Ref<CharacterAnimation>> curCharacters;
     Engine::Ref<Engine::GameObject> curMode;
     Engine::Tween punchTween;
-    bool subscribed = false;
+    Engine::Subscriptions forLifetime;
 };

@@ -8,6 +8,10 @@
 //     EventManager::OnNextSession.Add(this, [this] { ... });
 //     EventManager::OnNextSession.Remove(this);
 //
+// Connect is the scoped form of Add: it returns the call that removes that handler again, for an
+// Engine::Subscriptions that drops it when its component is disabled or destroyed:
+//     subscriptions.Listen(EventManager::OnEndgame, this, &GUIManager::PlayEndgame);
+//
 // Adding the same handler twice calls it twice; Remove takes away the one added last and leaves
 // the list unchanged when there is none. Invoke calls every handler with the arguments and does
 // nothing when the list is empty. It calls the list as it was when the raise began: handlers
@@ -50,6 +54,20 @@ public:
         e.object = key;
         e.call = std::function<void(Args...)>(std::forward<F>(callback));
         Append(std::move(e));
+    }
+
+    template <class O, class M>
+        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, O*, Args...>
+    std::function<void()> Connect(O* object, M method) {
+        Add(object, method);
+        return [this, object, method] { Remove(object, method); };
+    }
+
+    template <class F>
+        requires(!std::is_member_function_pointer_v<std::decay_t<F>>) && std::is_invocable_v<F, Args...>
+    std::function<void()> Connect(const void* key, F&& callback) {
+        Add(key, std::forward<F>(callback));
+        return [this, key] { Remove(key); };
     }
 
     // Removes the free callback added last under `key`.

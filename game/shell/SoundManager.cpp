@@ -21,17 +21,13 @@ void SoundManager::Reflect(Engine::TypeBuilder<SoundManager>& b) {
 void SoundManager::Awake() { Brix::Common::SingleInstance::Claim(instance, this); }
 
 void SoundManager::Start() {
-    EventManager::OnCompletedHalfGame.Add(this, &SoundManager::GetCompletedHalfGame);
-    subscribed = true;
+    forLifetime.Listen(EventManager::OnCompletedHalfGame, this, &SoundManager::GetCompletedHalfGame);
     if (music) music->SetClip(homeMusic);
     if (sfx && !sfxOthers.empty()) sfx->SetClip(sfxOthers[static_cast<int>(SfxOtherType::Click)]);
     if (music) music->Play();
 }
 
-void SoundManager::OnDestroy() {
-    if (subscribed) EventManager::OnCompletedHalfGame.Remove(this, &SoundManager::GetCompletedHalfGame);
-    subscribed = false;
-}
+void SoundManager::OnDestroy() { forLifetime.Clear(); }
 
 void SoundManager::PlayPomkoSfx(SfxPomkoType type, CharacterAnimation::SexType sexType) {
     if (sexType == CharacterAnimation::SexType::Girl) PlaySfxClip(sfxMirra, static_cast<int>(type), "sfxMirra");

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/characters/CharacterAnimation.h"
@@ -88,5 +89,5 @@ private:
     std::vector<std::shared_ptr<Engine::AudioClip>> sfxMirra;
     std::vector<std::shared_ptr<Engine::AudioClip>> sfxOthers;
     std::vector<std::shared_ptr<Engine::AudioClip>> sfxNumbers;
-    bool subscribed = false;
+    Engine::Subscriptions forLifetime;
 };

@@ -26,22 +26,18 @@ void DDOL::Setup() {
 
 void DDOL::Awake() {
     Engine::Application& app = GetWorld().App();
-    pauseListener = app.AddPauseListener([this](bool paused) {
+    forLifetime.Add(app.ConnectPause([this](bool paused) {
         if (OnApplicationPauseE) OnApplicationPauseE.Invoke(paused);
-    });
-    quitListener = app.AddQuitListener([this] {
+    }));
+    forLifetime.Add(app.ConnectQuit([this] {
         if (OnApplicationQuitE) OnApplicationQuitE.Invoke();
-    });
+    }));
 }
 
 void DDOL::Update() {
     if (OnUpdateE) OnUpdateE.Invoke();
 }
 
-void DDOL::OnDestroy() {
-    Engine::Application& app = GetWorld().App();
-    app.RemoveListener(pauseListener);
-    app.RemoveListener(quitListener);
-}
+void DDOL::OnDestroy() { forLifetime.Clear(); }
 
 }  // namespace Brix::Common

@@ -3,6 +3,7 @@
 // across scene loads until the world ends. Code that is not itself a component runs its routines
 // here, and hears the application's pause, quit and per-frame notifications through it.
 
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/startup/MulticastCallback.h"
@@ -35,8 +36,7 @@ protected:
 private:
     // Weak: reads as empty once the host's world has ended, so the next world gets its own host.
     static Engine::Ref<DDOL> _instance;
-    int pauseListener = 0;
-    int quitListener = 0;
+    Engine::Subscriptions forLifetime;
 };
 
 }  // namespace Brix::Common

@@ -5,43 +5,34 @@
 // `item` for the decoration and puzzle modes (passItem) and without an item for the snowball
 // fight and the cooking chain.
 //
-// Set in the template: modeName, titleText, iconImg, backBtn, finishBtn, item, passItem.
+// Set in the template: the mode base's fields, then modeName, titleText, iconImg, finishBtn,
+// item, passItem.
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "game/modes/ModeBase.h"
 
 namespace Engine {
-class Button;
 class Image;
 class Text;
 }  // namespace Engine
 
-class StandInMode : public Engine::Component {
+class StandInMode : public ModeBase {
 public:
     std::string modeName;
     Engine::Ref<Engine::Text> titleText;
     Engine::Ref<Engine::Image> iconImg;
-    Engine::Ref<Engine::Button> backBtn;
     Engine::Ref<Engine::Button> finishBtn;
     // The finished work handed to the end of the game (decoration and puzzle modes).
     Engine::Ref<Engine::GameObject> item;
     bool passItem = false;
 
-    // Raises OnBackPanel(mode root).
-    void OnBack();
     // Raises OnEndgame(mode root, true, item or null); only the first press counts.
     void OnFinish();
 
     static void Reflect(Engine::TypeBuilder<StandInMode>& b);
 
 protected:
+    void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
-
-private:
-    bool finished = false;
-    int backListener = 0, finishListener = 0;
 };

@@ -57,6 +57,20 @@ TEST_F(InstantiateTest, TemplateLoadsFromJsonWithPathsAndNeverRunsItself) {
     EXPECT_EQ(CoreTest::Calls().size(), 4u);  // Awake + OnEnable of each copy's probe
 }
 
+TEST_F(InstantiateTest, AVariantOverridesObjectsInsideItsTemplateByPath) {
+    LogCapture log;
+    GameObject* v = world->Instantiate("CoreLinkedVariant");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetComponent<Linker>()->count, 7);
+    EXPECT_EQ(v->GetComponent<Linker>()->target.Get(), v->FindPath("Body/Hand"));
+    EXPECT_EQ(v->FindPath("Body")->GetComponent<Probe>()->label, "variant");
+    EXPECT_FLOAT_EQ(v->FindPath("Body")->LocalPosition().x, 30);
+    EXPECT_FALSE(v->FindPath("Body/Hand")->ActiveSelf());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Body/Missing"), 1);
+    GameObject* plain = world->Instantiate("CoreLinked");
+    EXPECT_EQ(plain->FindPath("Body")->GetComponent<Probe>()->label, "body");
+}
+
 TEST_F(InstantiateTest, MissingTemplateGivesNullAndOneLogLine) {
     LogCapture log;
     EXPECT_EQ(world->Instantiate("NoSuchThing"), nullptr);
