@@ -2,7 +2,7 @@
 // A component's connections to callback lists and notifications, dropped together.
 //
 //     subscriptions.Listen(backBtn->onClick, [this] { OnBack(); });
-//     subscriptions.Listen(EventManager::OnEndgame, this, &GUIManager::PlayEndgame);
+//     subscriptions.Listen<&GUIManager::PlayEndgame>(EventManager::OnEndgame, this);
 //     subscriptions.Add([id, &app] { app.RemoveListener(id); });
 //
 // Listen(source, args...) calls source.Connect(args...), which subscribes and returns the call
@@ -38,6 +38,13 @@ public:
     template <class Source, class... Args>
     void Listen(Source& source, Args&&... args) {
         Add(source.Connect(std::forward<Args>(args)...));
+    }
+
+    // The form for sources that take the handler method as a template argument:
+    //     subscriptions.Listen<&GUIManager::PlayEndgame>(EventManager::OnEndgame, this);
+    template <auto Method, class Source, class Object>
+    void Listen(Source& source, Object* object) {
+        Add(source.template Connect<Method>(object));
     }
 
     // Drops every connection. Safe to call from inside one of the connected callbacks.

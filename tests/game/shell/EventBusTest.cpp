@@ -81,4 +81,44 @@ TEST_F(EventBusTest, ChangesMadeDuringARaiseTakeEffectFromTheNextRaise) {
     EXPECT_EQ(heard, (std::vector<std::string>{"second.B7"}));
 }
 
+TEST_F(EventBusTest, MethodsBoundAsTemplateArgumentsKeepOrderAndAreRemovedInTheirOwnForm) {
+    auto& bus = EventManager::OnWatchAds;
+    bus.Add<&Listener::GetA>(&first);
+    bus.Add(&second, &Listener::GetA);
+    bus.Add<&Listener::GetB>(&first);
+    bus.Remove<&Listener::GetB>(&second);  // never added
+    bus.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A1", "second.A1", "first.B1"}));
+    heard.clear();
+    bus.Remove<&Listener::GetA>(&first);
+    bus.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second.A2", "first.B2"}));
+}
+
+TEST_F(EventBusTest, ARaiseInsideARaiseSeesRemovalsMadeBeforeItBeganAndTheListIsCompactedAfter) {
+    auto& bus = EventManager::OnWatchAds;
+    int key = 0;
+    bus.Add(&key, [&](int id) {
+        if (id == 1) {
+            bus.Remove<&Listener::GetA>(&second);
+            bus.Invoke(2);  // begins after the removal: skips second
+        }
+        if (id == 3) bus.Remove<&Listener::GetA>(&first);
+    });
+    bus.Add<&Listener::GetA>(&second);
+    bus.Add<&Listener::GetA>(&first);
+    bus.Invoke(1);  // began before the removal: still calls second
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A2", "second.A1", "first.A1"}));
+    EXPECT_EQ(bus.Count(), 2u);
+
+    // A raise that ends by an exception still folds in the removals made during it.
+    heard.clear();
+    bus.Add<&Listener::Fail>(&second);
+    EXPECT_THROW(bus.Invoke(3), std::runtime_error);
+    EXPECT_EQ(bus.Count(), 2u);
+    bus.Remove<&Listener::Fail>(&second);
+    bus.Invoke(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A3"}));
+}
+
 }  // namespace
