@@ -1,8 +1,10 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "app/DataFolder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -27,9 +29,10 @@ GameApp::~GameApp() {
 bool GameApp::SetUp() {
     Engine::WorldOptions worldOptions;
     worldOptions.assetsDir = options.assetsDir;
-    worldOptions.dataDir = options.dataDir;
+    worldOptions.dataDir = UsableDataFolder();
     worldOptions.seed = options.seed;
     world = std::make_unique<Engine::World>(worldOptions);
+    if (readOnlyData) world->Prefs().OpenReadOnly((std::filesystem::path(options.dataDir) / "prefs.json").string());
     world->App().screenWidth = options.width;
     world->App().screenHeight = options.height;
     if (!options.script.empty()) {
@@ -46,6 +49,17 @@ bool GameApp::SetUp() {
     if (!options.headless && !OpenDisplay()) return false;
     if (!options.record.empty() && !StartRecording()) return false;
     return world->LoadSceneNow(options.firstScene);
+}
+
+std::string GameApp::UsableDataFolder() {
+    DataFolderCheck check = CheckDataFolder(options.dataDir);
+    if (check.use == DataFolderUse::ReadWrite) return options.dataDir;
+    // The world then keeps everything in memory: one line here instead of one per file and event.
+    readOnlyData = check.use == DataFolderUse::ReadOnly;
+    Engine::Log::Errorf("The data folder {} cannot be used ({}); the game plays without saving: no progress, "
+                        "log.txt or analytics file is kept{}",
+                        options.dataDir, check.problem, readOnlyData ? " (the progress stored there is read)" : "");
+    return "";
 }
 
 bool GameApp::OpenDisplay() {

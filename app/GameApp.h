@@ -3,6 +3,9 @@
 // the first scene, and the frame loop, with an optional play script, recording and final
 // screenshot.
 //
+// A data folder that cannot be written is named in one error line at start; the game then plays
+// without saving (what is stored there is still read when it can be).
+//
 // Headless runs step the test clock (1/60 s), held to real time unless --fast, and use the silent
 // audio device (unless --audio).
 // A window runs on real time with the audio device. A script always runs on the test clock; when
@@ -10,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "engine/core/Time.h"
@@ -31,6 +35,9 @@ public:
 
 private:
     bool SetUp();
+    // The data folder the world may use: options.dataDir, or "" (memory only, one error line)
+    // when it cannot be written.
+    std::string UsableDataFolder();
     bool OpenDisplay();
     bool StartRecording();
     // One frame; false when the run is over.
@@ -56,6 +63,7 @@ private:
     Engine::RealClock realClock;
     Stopwatch runClock;
     bool scripted = false;
+    bool readOnlyData = false;
     double elapsed = 0;
     int exitCode = 0;
 };

@@ -17,6 +17,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const st
         Log::Errorf("Audio clip \"{}\" cannot be read: {}", name, error);
         return nullptr;
     }
+    if (info.cutOff)
+        Log::Warningf("Audio clip \"{}\" is cut off ({:.2f} s of whole pages are played): {}", name, info.Seconds(), file);
     return std::make_shared<AudioClip>(name, file, info.Seconds(), info.frequency, info.channels);
 }
 

@@ -68,7 +68,7 @@ bool AudioFileInfo::ParseOggVorbis(const std::string& b, AudioFileInfo& info, st
         size_t body = 0;
         for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(b[at + kPageHeader + i]);
         size_t bodyAt = at + kPageHeader + segments;
-        if (bodyAt + body > b.size()) break;  // a cut-off last page: keep what came before
+        if (bodyAt + body > b.size()) break;  // a cut-off last page: keep what came before (see cutOff)
         uint32_t pageSerial = ReadLe32(b, at + 14);
         if (!haveHeader) {
             // The first packet of the stream is the identification header: 0x01 "vorbis", version,
@@ -87,6 +87,7 @@ bool AudioFileInfo::ParseOggVorbis(const std::string& b, AudioFileInfo& info, st
         }
         at = bodyAt + body;
     }
+    info.cutOff = at != b.size();
     if (!haveHeader || info.frequency <= 0) {
         error = "no Vorbis identification header";
         return false;

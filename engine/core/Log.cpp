@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@ namespace {
 struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
+    size_t fileBytes = 0;
+    size_t fileCap = Log::kDefaultFileCapBytes;
     bool echo = true;
     int nextSink = 1;
     std::map<int, Log::Sink> sinks;
@@ -30,22 +33,55 @@ const char* Log::LevelName(LogLevel level) {
     return "?";
 }
 
+std::string Log::Excerpt(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    // Back up to the start of a UTF-8 character so the excerpt stays valid text.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::Write(LogLevel level, const std::string& message) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), message.c_str());
+    bool longLine = message.size() > kMaxFileLineBytes;
+    std::string cutText = longLine ? Excerpt(message, kMaxFileLineBytes) : std::string();
+    const std::string& shown = longLine ? cutText : message;
+    if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), shown.c_str());
     if (s.file) {
-        std::fprintf(s.file, "[%s] %s\n", LevelName(level), message.c_str());
-        std::fflush(s.file);
+        size_t lineBytes = shown.size() + std::char_traits<char>::length(LevelName(level)) + 4;
+        if (s.fileBytes + lineBytes <= s.fileCap) {
+            std::fprintf(s.file, "[%s] %s\n", LevelName(level), shown.c_str());
+            s.fileBytes += lineBytes;
+        } else {
+            std::fprintf(s.file, "[warning] The log file is full (%zu bytes); later lines of this run go to "
+                                 "standard error only\n",
+                         s.fileCap);
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
+        if (s.file) std::fflush(s.file);
     }
     for (auto& [id, sink] : s.sinks) sink(level, message);
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, size_t capBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    s.fileBytes = 0;
+    s.fileCap = capBytes;
+    if (path.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path current(path);
+    if (fs::is_regular_file(current, ec)) {
+        fs::path before = current;
+        before.replace_extension(".1" + current.extension().string());
+        fs::rename(current, before, ec);
+    }
+    s.file = std::fopen(path.c_str(), "w");
 }
 
 void Log::SetEchoToStderr(bool on) {

@@ -25,8 +25,17 @@ public:
     template <class... A>
     static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
-    // Appends every line to this file from now on (empty path: stop). The file is opened in append mode.
-    static void SetFile(const std::string& path);
+    // Writes every line to this file from now on (empty path: stop). A file already at `path` is
+    // the previous run's: it is kept as "<name>.1<ext>" (log.txt -> log.1.txt, replacing the one
+    // before), so the file holds this run and the run before stays. The file stops growing at
+    // `capBytes` with one last line saying so; lines longer than kMaxFileLineBytes are cut in the
+    // file and on standard error (capturing sinks get them whole).
+    static void SetFile(const std::string& path, size_t capBytes = kDefaultFileCapBytes);
+    static constexpr size_t kDefaultFileCapBytes = 4u << 20;
+    static constexpr size_t kMaxFileLineBytes = 2000;
+    // `text` when it is at most `maxBytes` long; otherwise its start (whole UTF-8 characters) and
+    // "... (N bytes)". For outside input quoted in a log line.
+    static std::string Excerpt(const std::string& text, size_t maxBytes = 200);
     // Standard error output can be silenced (tests keep their output readable).
     static void SetEchoToStderr(bool on);
     static const char* LevelName(LogLevel level);

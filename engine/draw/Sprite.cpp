@@ -46,22 +46,34 @@ std::string SvgAttribute(const std::string& tag, const std::string& key) {
     return "";
 }
 
-// A plain length ("260", "260px"); percentages and other units give 0.
-float SvgLength(const std::string& value) {
+// A plain length ("260", "260px"); a percentage (the viewBox decides) gives 0. Anything else
+// that is not a finite length ("abc", "nan", "1e999", "12cm") gives 0 and is named in `odd`.
+float SvgLength(const std::string& value, const char* key, std::string& odd) {
     if (value.empty()) return 0;
     char* end = nullptr;
     float v = std::strtof(value.c_str(), &end);
     std::string unit(end);
-    return unit.empty() || unit == "px" ? v : 0;
+    if (end != value.c_str() && unit == "%") return 0;
+    if (end != value.c_str() && std::isfinite(v) && v > 0 && (unit.empty() || unit == "px")) return v;
+    odd += std::string(odd.empty() ? "" : ", ") + key + "=\"" + Log::Excerpt(value, 40) + "\"";
+    return 0;
 }
 
-bool SvgNativeSize(const std::string& text, Vec2& out) {
+// Fills `out` from the width and height of the <svg> tag, or its viewBox; `warning` says what
+// looked wrong in a file that still gave a size.
+bool SvgNativeSize(const std::string& text, Vec2& out, std::string& warning) {
     size_t start = text.find("<svg");
     if (start == std::string::npos) return false;
     size_t end = text.find('>', start);
     if (end == std::string::npos) return false;
     std::string tag = text.substr(start, end - start);
-    float w = SvgLength(SvgAttribute(tag, "width")), h = SvgLength(SvgAttribute(tag, "height"));
+    std::string odd;
+    float w = SvgLength(SvgAttribute(tag, "width"), "width", odd);
+    float h = SvgLength(SvgAttribute(tag, "height"), "height", odd);
+    if (!odd.empty()) warning = "its size is not a number (" + odd + ")";
+    // The rasteriser draws a cut-off file without complaint, so it is caught here.
+    if (text.find("</svg>", end) == std::string::npos && text.compare(end - 1, 2, "/>") != 0)
+        warning += std::string(warning.empty() ? "" : "; ") + "it has no closing </svg> (cut off?)";
     if (w <= 0 || h <= 0) {
         std::string box = SvgAttribute(tag, "viewBox");
         std::replace(box.begin(), box.end(), ',', ' ');
@@ -72,7 +84,7 @@ bool SvgNativeSize(const std::string& text, Vec2& out) {
             h = h > 0 ? h : bh;
         }
     }
-    if (w <= 0 || h <= 0) return false;
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return false;
     out = {w, h};
     return true;
 }
@@ -119,10 +131,12 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
         return nullptr;
     }
     std::string text;
-    if (!ReadFile(path, text) || !SvgNativeSize(text, size)) {
+    std::string warning;
+    if (!ReadFile(path, text) || !SvgNativeSize(text, size, warning)) {
         Log::Errorf("Sprite \"{}\" has no readable SVG width and height: {}", name, path);
         return nullptr;
     }
+    if (!warning.empty()) Log::Warningf("Sprite \"{}\" in {}: {}", name, path, warning);
     return std::make_shared<Sprite>(name, path, Format::Svg, size, std::move(text));
 }
 

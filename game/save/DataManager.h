@@ -3,8 +3,12 @@
 // first starts (writing the first-run defaults when there is none), hands it to the modes through
 // DataStoragee, and writes it back after every unlock. Single instance (see SingleInstance).
 //
-// A stored text that cannot be read as a save record is not lost: it is moved to the key
-// "Data_unreadable" with one error line, and the game goes on with the first-run defaults.
+// A stored text that cannot be read as a save record (or a "Data" entry that is not text) is not
+// lost: it is moved to the key "Data_unreadable" with one error line, and the game goes on with the
+// first-run defaults. A kept record is never replaced: the next goes to "Data_unreadable_2", and
+// so on up to "Data_unreadable_5"; past that a newer one is dropped, and its error line says so.
+// A record whose lists are shorter than the first-run lists (an older game's) is filled up with
+// the first-run values, with one warning line; longer lists are kept as they are.
 
 #include <string>
 
@@ -24,8 +28,16 @@ public:
 
     // The preference key of a record: the key's name ("Data").
     static std::string KeyName(StorageKey key);
-    // Where a stored text that could not be read is kept ("Data_unreadable").
+    // Where a stored text that could not be read is kept ("Data_unreadable"); for n > 1 the n-th
+    // such slot ("Data_unreadable_2" ...).
     static std::string UnreadableKeyName(StorageKey key);
+    static std::string UnreadableKeyName(StorageKey key, int n);
+
+    // The record InitItem builds, without touching any manager.
+    static DataStorage FirstRunRecord();
+    // Lengthens every list of `record` that is shorter than the first-run one with the first-run
+    // values (missing wreath steps too); one warning line names them. Longer lists stay.
+    static void PadToFirstRunLengths(DataStorage& record);
 
     // First-run defaults: no unlockItems, 8 gloves and 8 sock items, 6 ornament items, and five
     // wreath steps of 4, 2, 12, 16 and 6 pieces, all unlocked.
@@ -55,4 +67,6 @@ protected:
 private:
     std::string ReadStored(StorageKey key);
     void SetAside(StorageKey key, const std::string& text, const std::string& reason);
+    // Sets the stored entry aside when it is a number rather than text; true when it did.
+    bool SetAsideIfNotText(StorageKey key);
 };

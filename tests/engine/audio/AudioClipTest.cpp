@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -37,6 +42,40 @@ TEST(AudioClip, MissingClipIsEmptyWithOneLogLine) {
     EXPECT_EQ(AudioClip::Load("no_such_sound"), nullptr);
     EXPECT_EQ(AudioClip::Load("no_such_sound"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "no_such_sound"), 1);
+}
+
+TEST(AudioClip, ACutOffOggStillLoadsWithOneWarningNamingTheFile) {
+    Log::SetEchoToStderr(false);
+    namespace fs = std::filesystem;
+    std::ifstream in(fs::path(POMKO_TEST_ASSETS_DIR) / "sounds" / "test_tone_long.ogg", std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    fs::path dir = fs::temp_directory_path() / ("pomko-clip-cut-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"whole", whole, 0},
+        {"cut in a page", whole.substr(0, whole.size() / 2), 1},
+        {"junk after the pages", whole + "garbage", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = dir / "clip.ogg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        LogCapture log;
+        auto clip = AudioClip::FromFile("clip", file.string());
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Warning, file.string()), c.warnings);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        if (c.warnings) {
+            EXPECT_LT(clip->Length(), 30.0);
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -78,4 +78,67 @@ TEST(PlayerPrefs, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(p.Save());
 }
 
+TEST(PlayerPrefs, EntriesOfOtherKindsAreSetAsideAndTheRestIsKeptAndWrittenCompact) {
+    // Nested deep enough to overflow a recursive writer's stack many times over.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    struct Case {
+        std::string name;
+        std::string file;
+        std::string keptAfter;  // the file as written back; "" when the whole file was unreadable
+    };
+    const Case cases[] = {
+        {"deep nesting", "{\"Data\":\"kept\",\"deep\":" + deep + ",\"n\":3}", R"({"Data":"kept","n":3})"},
+        {"objects and lists", R"({"a":{"b":[1,2]},"list":[true],"f":0.5,"s":"x"})", R"({"f":0.5,"s":"x"})"},
+        {"true, false and null", R"({"t":true,"nothing":null,"i":-7})", R"({"i":-7})"},
+        {"huge numbers", R"({"big":1e300,"int":5000000000,"neg":-5000000000,"nested":[[1]]})",
+         R"({"big":1e+300,"int":5000000000,"neg":-5000000000})"},
+        {"out of range", R"({"x":1e400})", ""},
+        {"invalid UTF-8", "{\"s\":\"\xff\xfe\"}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = CoreTest::TempDir("prefs-kinds");
+        auto file = fs::path(dir) / "prefs.json";
+        std::ofstream(file, std::ios::binary) << c.file;
+        LogCapture log;
+        PlayerPrefs p;
+        p.Open(file.string());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "set aside as " + file.string() + ".corrupt"), 1);
+        EXPECT_EQ(ReadFile(file.string() + ".corrupt"), c.file);  // kept for a person to look at
+        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+        if (c.keptAfter.empty()) {
+            EXPECT_FALSE(fs::exists(file));
+            continue;
+        }
+        EXPECT_EQ(ReadFile(file), c.keptAfter);
+        // What is kept reads back, and numbers out of an int's range are not passed off as ints.
+        EXPECT_EQ(p.GetInt("int", -1), -1);
+        EXPECT_EQ(p.GetFloat("big", -1), -1);
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(ReadFile(file), c.keptAfter);
+        LogCapture again;
+        PlayerPrefs reopened;
+        reopened.Open(file.string());
+        EXPECT_EQ(again.Count(LogLevel::Error), 0);
+    }
+}
+
+TEST(PlayerPrefs, AReadOnlyStoreReadsTheFileAndNeverWritesIt) {
+    auto dir = CoreTest::TempDir("prefs-readonly");
+    auto file = fs::path(dir) / "prefs.json";
+    const std::string text = R"({"Data":"old","list":[1]})";
+    std::ofstream(file) << text;
+    LogCapture log;
+    PlayerPrefs p;
+    p.OpenReadOnly(file.string());
+    EXPECT_EQ(p.GetString("Data"), "old");
+    EXPECT_FALSE(p.HasKey("list"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    p.SetString("Data", "new");
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
+}
+
 }  // namespace

@@ -50,6 +50,37 @@ TEST(Sprite, NativeSizeComesFromTheSvgHeader) {
     }
 }
 
+TEST(Sprite, ACutOffSvgOrOneWithANonNumberSizeIsNamedInOneLine) {
+    struct Case {
+        const char* svg;
+        bool loads;  // false: no size at all (one error); true: a size from the viewBox (one warning)
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"(<svg width="40" height="20" viewBox="0 0 40 20"><path d="M0 0 L40 )", true, "no closing </svg>"},
+        {R"(<svg width="abc" height="20" viewBox="0 0 40 20"></svg>)", true, "width=\"abc\""},
+        {R"(<svg width="nan" height="1e999" viewBox="0 0 40 20"></svg>)", true, "height=\"1e999\""},
+        {R"(<svg width="nan" height="20"></svg>)", false, "no readable SVG width and height"},
+    };
+    fs::path dir = FreshDir("odd");
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        fs::path file = dir / ("o" + std::to_string(i++) + ".svg");
+        Write(file, c.svg);
+        LogCapture log;
+        auto sprite = Sprite::FromFile("o", file.string());
+        EXPECT_EQ(sprite != nullptr, c.loads);
+        auto level = c.loads ? LogLevel::Warning : LogLevel::Error;
+        EXPECT_EQ(log.Count(level, file.string()), 1);
+        EXPECT_EQ(log.Count(level, c.why), 1);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        if (sprite) {
+            EXPECT_EQ(sprite->NativeSize(), Vec2(40, 20));
+        }
+    }
+}
+
 TEST(Sprite, NativeSizeOfAPngIsItsPixelSize) {
     fs::path file = FreshDir("png") / "p.png";
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);

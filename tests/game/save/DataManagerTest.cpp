@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -81,16 +82,111 @@ TEST_F(DataManagerTest, ExtraKeysAreDroppedAndForeignUnlockItemsSurvive) {
     DataManager& data = StartManagers();
     const DataStorage& record = data.DataStoragee;
     EXPECT_EQ(record.unlockItems, (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(record.hangMockData.decorItems, (std::vector<bool>{false, true}));
-    ASSERT_EQ(record.wreathData.items.size(), 1u);
-    EXPECT_EQ(record.wreathData.items[0].decorItems, (std::vector<bool>{false}));
+    // The short lists are filled up with the first-run values (see ShortListsArePadded...).
+    EXPECT_EQ(record.hangMockData.decorItems, (std::vector<bool>{false, true, true, true, true, true}));
+    ASSERT_EQ(record.wreathData.items.size(), 5u);
+    EXPECT_EQ(record.wreathData.items[0].decorItems, (std::vector<bool>{false, true, true, true}));
     EXPECT_EQ(Stored(), stored);  // loading writes nothing
 
     data.SaveItem(DataManager::StorageKey::Data);
     EXPECT_EQ(Stored(),
-              "{\"unlockItems\":[true,false,true],\"hangMockData\":{\"decorItems\":[false,true]},"
-              "\"sockData\":{\"decorItems\":[true]},\"glovesData\":{\"decorItems\":[]},"
-              "\"wreathData\":{\"items\":[{\"decorItems\":[false]}]}}");
+              "{\"unlockItems\":[true,false,true],\"hangMockData\":{\"decorItems\":[false,true,true,true,true,true]},"
+              "\"sockData\":{\"decorItems\":" + Flags(8) + "},\"glovesData\":{\"decorItems\":" + Flags(8) + "},"
+              "\"wreathData\":{\"items\":[{\"decorItems\":[false,true,true,true]},{\"decorItems\":" + Flags(2) +
+              "},{\"decorItems\":" + Flags(12) + "},{\"decorItems\":" + Flags(16) + "},{\"decorItems\":" + Flags(6) +
+              "}]}}");
+}
+
+// A stored record with all five lists, each given as the text of its JSON array.
+std::string Record(const std::string& hang, const std::string& sock, const std::string& gloves,
+                   const std::string& wreathSteps) {
+    return "{\"unlockItems\":[],\"hangMockData\":{\"decorItems\":" + hang + "},\"sockData\":{\"decorItems\":" +
+           sock + "},\"glovesData\":{\"decorItems\":" + gloves + "},\"wreathData\":{\"items\":" + wreathSteps + "}}";
+}
+
+std::string Steps(const std::vector<std::string>& lists) {
+    std::string out = "[";
+    for (size_t i = 0; i < lists.size(); ++i) out += (i ? ",{\"decorItems\":" : "{\"decorItems\":") + lists[i] + "}";
+    return out + "]";
+}
+
+TEST_F(DataManagerTest, ShortListsArePaddedWithTheFirstRunValuesAndLongerListsStay) {
+    const std::string fullSteps = Steps({Flags(4), Flags(2), Flags(12), Flags(16), Flags(6)});
+    struct Case {
+        std::string stored;
+        std::string loaded;  // the record as it is saved next
+        int warnings;
+    };
+    const Case cases[] = {
+        // The issue's record: one sock flag, no wreath steps, nothing for the others but the key.
+        {"{\"hangMockData\":{\"decorItems\":[]},\"sockData\":{\"decorItems\":[false]},\"glovesData\":{\"decorItems\":[]},"
+         "\"wreathData\":{\"items\":[]}}",
+         Record(Flags(6), "[false,true,true,true,true,true,true,true]", Flags(8), fullSteps), 1},
+        // A step of the wreath that is short, the others whole, and false flags kept where they are.
+        {Record("[true,false,true,true,true,true]", Flags(8), Flags(8),
+                Steps({"[false]", Flags(2), "[]", Flags(16), Flags(6)})),
+         Record("[true,false,true,true,true,true]", Flags(8), Flags(8),
+                Steps({"[false,true,true,true]", Flags(2), Flags(12), Flags(16), Flags(6)})),
+         1},
+        // Longer lists and an extra step (a newer game's) stay as they are: nothing to say.
+        {Record(Flags(7), "[false,false,false,false,false,false,false,false,false]", Flags(8),
+                Steps({Flags(4), Flags(2), Flags(12), Flags(16), Flags(6), "[false]"})),
+         Record(Flags(7), "[false,false,false,false,false,false,false,false,false]", Flags(8),
+                Steps({Flags(4), Flags(2), Flags(12), Flags(16), Flags(6), "[false]"})),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.reset();
+        world = std::make_unique<Engine::World>(Engine::WorldOptions{.dataDir = dataDir, .logToFile = false});
+        world->Prefs().DeleteAll();
+        world->Prefs().SetString("Data", c.stored);
+        Engine::LogCapture log;
+        DataManager& data = StartManagers();
+        EXPECT_EQ(data.DataStoragee.ToJson(), c.loaded);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "shorter lists"), c.warnings);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+        EXPECT_FALSE(world->Prefs().HasKey("Data_unreadable"));
+    }
+}
+
+TEST_F(DataManagerTest, ADataEntryThatIsNotTextIsKeptAsideLikeAnUnreadableRecord) {
+    for (const char* prefsFile : {R"({"Data": 42})", R"({"Data": -1.5})"}) {
+        SCOPED_TRACE(prefsFile);
+        world.reset();
+        std::ofstream(std::filesystem::path(dataDir) / "prefs.json", std::ios::trunc) << prefsFile;
+        world = std::make_unique<Engine::World>(Engine::WorldOptions{.dataDir = dataDir, .logToFile = false});
+        std::string number = world->Prefs().GetJsonText("Data");
+        Engine::LogCapture log;
+        DataManager& data = StartManagers();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "cannot be read (it holds " + number + ", not text); it is kept "
+                                                     "under \"Data_unreadable\" and the first-run defaults are used"),
+                  1);
+        EXPECT_EQ(Stored("Data_unreadable"), number);
+        EXPECT_EQ(Stored(), DefaultsText());
+        EXPECT_EQ(data.DataStoragee.ToJson(), DefaultsText());
+    }
+}
+
+TEST_F(DataManagerTest, AKeptUnreadableRecordIsNeverReplaced) {
+    // Six starts, each finding a broken record: five are kept in order, the sixth is dropped.
+    for (int start = 1; start <= 6; ++start) {
+        SCOPED_TRACE(start);
+        world.reset();
+        world = std::make_unique<Engine::World>(Engine::WorldOptions{.dataDir = dataDir, .logToFile = false});
+        world->Prefs().SetString("Data", "{broken " + std::to_string(start));
+        Engine::LogCapture log;
+        StartManagers();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        if (start <= 5) EXPECT_TRUE(log.Contains(DataManager::UnreadableKeyName(DataManager::StorageKey::Data, start)));
+        else EXPECT_TRUE(log.Contains("it is dropped"));
+        EXPECT_EQ(Stored(), DefaultsText());
+    }
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Stored(DataManager::UnreadableKeyName(DataManager::StorageKey::Data, n)), "{broken " + std::to_string(n));
+    EXPECT_EQ(DataManager::UnreadableKeyName(DataManager::StorageKey::Data, 2), "Data_unreadable_2");
+    EXPECT_FALSE(world->Prefs().HasKey("Data_unreadable_6"));
 }
 
 TEST_F(DataManagerTest, UnreadableTextIsKeptAsideWithOneErrorAndDefaultsAreUsed) {
