@@ -67,6 +67,9 @@ bool AudioSystem::Play(AudioSource& source) {
     int channel = AcquireChannel(source);
     if (!output->Start(channel, *clip, source.Loop(), source.GetVolume())) return false;
     GameObject* owner = source.GetGameObject();
+    // The game plays for hours: the oldest half goes at once rather than one entry per clip.
+    if (started.size() >= 2 * kStartedClipsKept)
+        started.erase(started.begin(), started.begin() + static_cast<std::ptrdiff_t>(kStartedClipsKept));
     started.push_back({clip->Name(), owner ? owner->Name() : "", world.GetTime().unscaledTime});
     return true;
 }

@@ -42,8 +42,10 @@ public:
     // "silent" or "SDL2_mixer/<driver>"; "" before a device is chosen.
     std::string DeviceName() const;
 
-    // Every clip started since the world began (or since ClearStartedClips), oldest first.
+    // The clips started since the world began (or since ClearStartedClips), oldest first. A long
+    // run keeps only the most recent ones: at least kStartedClipsKept, fewer than twice that.
     const std::vector<StartedClip>& StartedClips() const { return started; }
+    static constexpr size_t kStartedClipsKept = 4096;
     void ClearStartedClips() { started.clear(); }
 
     // The calls behind AudioSource; a source gets a channel at its first Play.

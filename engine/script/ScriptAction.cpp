@@ -10,8 +10,11 @@ using nlohmann::json;
 namespace {
 
 bool ReadSeconds(const json& j, double& seconds, const char* what, std::string& error) {
-    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) {
-        error = std::string(what) + " must be a number of seconds, 0 or more";
+    // The bound keeps every wait and drag well inside the runner's frame counter.
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0 ||
+        j.get<double>() > ScriptAction::kMaxSeconds) {
+        error = std::string(what) + " must be a number of seconds from 0 to " +
+                std::to_string(static_cast<int>(ScriptAction::kMaxSeconds));
         return false;
     }
     seconds = j.get<double>();

@@ -29,6 +29,8 @@ struct ScriptAction {
     std::string file;                 // Screenshot, Dump
 
     static constexpr double kDefaultDragSeconds = 0.25;
+    // The longest wait or drag a line may ask for (a day); longer is an error of the line.
+    static constexpr double kMaxSeconds = 86400;
 
     // Parses one line that is neither blank nor a comment; false with the reason in `error`.
     static bool Parse(const std::string& line, ScriptAction& out, std::string& error);

@@ -18,7 +18,9 @@ namespace Engine {
 ScriptRunner::ScriptRunner(World& w, double frame) : world(w), frameSeconds(frame > 0 ? frame : 1.0 / 60.0) {}
 
 bool ScriptRunner::Fail(const Line& line, const std::string& message) {
-    if (error.empty()) error = sourceName + ":" + std::to_string(line.number) + ": " + message + " in " + line.text;
+    // A script is outside input: a huge line is quoted only in part.
+    if (error.empty())
+        error = sourceName + ":" + std::to_string(line.number) + ": " + message + " in " + Log::Excerpt(line.text, 200);
     return false;
 }
 
@@ -56,7 +58,10 @@ bool ScriptRunner::LoadFile(const std::string& path) {
 }
 
 int ScriptRunner::FramesOf(const ScriptAction& action) const {
-    auto frames = [this](double seconds) { return static_cast<int>(std::llround(seconds / frameSeconds)); };
+    auto frames = [this](double seconds) {
+        // Lines are bounded (ScriptAction::kMaxSeconds); a very short frame must not wrap the count.
+        return static_cast<int>(std::llround(std::min(seconds / frameSeconds, 1e9)));
+    };
     switch (action.kind) {
         case ScriptActionKind::Wait: return frames(action.seconds);
         case ScriptActionKind::Tap: return 2;

@@ -19,9 +19,12 @@ void ReadDelay(const nlohmann::json& json, const char* key, std::chrono::millise
                const std::filesystem::path& file)
 {
     if (!json.contains(key)) return;
+    // A day at most: a clock's time plus a larger delay can overflow, and then answers at once.
+    constexpr std::int64_t maxDelayMs = 24LL * 3600 * 1000;
     const auto& value = json[key];
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 0) {
-        Warn(log, file, std::string("\"") + key + "\" must be a whole number of milliseconds, 0 or more");
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > maxDelayMs) {
+        Warn(log, file, std::string("\"") + key + "\" must be a whole number of milliseconds from 0 to " +
+                            std::to_string(maxDelayMs));
         return;
     }
     delay = std::chrono::milliseconds(value.get<std::int64_t>());

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Empty", R"({})", DependencyStatus::Available, false, 100, 0},
         SettingsCase{"WrongValues", R"({"dependencyStatus": "Broken", "tokenFails": "yes", "tokenDelayMs": -1})",
                      DependencyStatus::Available, false, 100, 3},
+        SettingsCase{"HugeDelays", R"({"tokenDelayMs": 9223372036854775807, "dependencyDelayMs": 18446744073709551615})",
+                     DependencyStatus::Available, false, 100, 2},
         SettingsCase{"NotJson", R"({"dependencyStatus": )", DependencyStatus::Available, false, 100, 1}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.label); });
 

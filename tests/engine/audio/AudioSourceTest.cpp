@@ -128,4 +128,14 @@ TEST(AudioMixer, OpensOnTheDummyDriverWithOneLogLine) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, ALongRunKeepsOnlyTheMostRecentStartedClips) {
+    auto& audio = world->System<AudioSystem>();
+    const size_t starts = 5 * AudioSystem::kStartedClipsKept + 7;
+    for (size_t i = 0; i < starts; ++i) source->Play();
+    const auto& kept = audio.StartedClips();
+    EXPECT_GE(kept.size(), AudioSystem::kStartedClipsKept);
+    EXPECT_LT(kept.size(), 2 * AudioSystem::kStartedClipsKept);
+    EXPECT_EQ(kept.back().clip, "test_tone_half");
+}
+
 }  // namespace

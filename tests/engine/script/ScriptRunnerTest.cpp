@@ -97,7 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"tap\": [0, 0], \"wait\": 1}", "script:1: a line holds exactly one action"},
                       BadLine{"{\"drag\": {\"from\": [0, 0]}}", "script:1: \"drag\" needs"},
                       BadLine{"{\"tap\": {\"path\": \"A\", \"x\": 1}}", "script:1: unknown key \"x\""},
-                      BadLine{"{\"quit\": false}", "script:1: \"quit\" is written"}));
+                      BadLine{"{\"quit\": false}", "script:1: \"quit\" is written"},
+                      // Past the frame counter's range: refused rather than wrapped into 0 or 1 frames.
+                      BadLine{"{\"wait\": 1e300}", "script:1: \"wait\" must be a number of seconds from 0 to 86400"},
+                      BadLine{"{\"drag\": {\"from\": [0, 0], \"to\": [1, 1], \"duration\": 4e9}}",
+                              "script:1: \"duration\" must be a number of seconds from 0 to 86400"}));
+
+TEST(ScriptRunner, AHugeRefusedLineIsQuotedOnlyInPart) {
+    auto world = MakeWorld();
+    ScriptRunner runner(*world);
+    std::string line = "{\"jump\": \"" + std::string(20'000'000, 'x') + "\"}";
+    EXPECT_FALSE(runner.AddText(line));
+    EXPECT_LT(runner.Error().size(), 400u);
+    EXPECT_NE(runner.Error().find("script:1: unknown action \"jump\" in {\"jump\": \"xxx"), std::string::npos);
+    EXPECT_NE(runner.Error().find("(" + std::to_string(line.size()) + " bytes)"), std::string::npos);
+}
 
 TEST(ScriptRunner, TargetMissingWhenReachedFailsTheRunAtItsLine) {
     auto world = MakeWorld();
