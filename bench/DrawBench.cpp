@@ -10,12 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/draw/CanvasRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/draw/Display.h"
 #include "engine/draw/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 using namespace Engine;
 

@@ -50,7 +50,7 @@ void SkeletonGraphic::Build() {
     }
     if (!startingAnimation.empty()) state.SetAnimation(0, startingAnimation, startingLoop);
     ApplyPose();
-    if (GameObject* go = GetGameObject(); go && go->Rect()) {
+    if (GameObject* go = GetGameObject(); go && go->GetRectTransform()) {
         go->SetSizeWithCurrentAnchors(0, skeletonData->Size().x);
         go->SetSizeWithCurrentAnchors(1, skeletonData->Size().y);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -154,7 +155,7 @@ Component* GameObject::GetComponentByType(const std::string& typeName) const {
 }
 
 Vec2 GameObject::AnchorReference() const {
-    Engine::Rect pr = parent ? parent->LocalRect() : Engine::Rect{};
+    Rect pr = parent ? parent->LocalRect() : Rect{};
     Vec2 pmin = pr.Min(), psize{pr.width, pr.height};
     Vec2 amin = pmin + rect->anchorMin.Scaled(psize);
     Vec2 amax = pmin + rect->anchorMax.Scaled(psize);
@@ -217,7 +218,7 @@ RectTransform& GameObject::EnsureRect() {
     return *rect;
 }
 
-Engine::Rect GameObject::LocalRect() const {
+Rect GameObject::LocalRect() const {
     if (!rect) return {};
     Vec2 s = Size();
     return {-rect->pivot.x * s.x, -rect->pivot.y * s.y, s.x, s.y};
@@ -225,7 +226,7 @@ Engine::Rect GameObject::LocalRect() const {
 
 Vec2 GameObject::Size() const {
     if (!rect) return {};
-    Engine::Rect pr = parent ? parent->LocalRect() : Engine::Rect{};
+    Rect pr = parent ? parent->LocalRect() : Rect{};
     Vec2 span = rect->anchorMax - rect->anchorMin;
     return {rect->sizeDelta.x + span.x * pr.width, rect->sizeDelta.y + span.y * pr.height};
 }
@@ -237,98 +238,9 @@ void GameObject::SetAnchoredPosition(Vec2 p) {
 
 void GameObject::SetSizeWithCurrentAnchors(int axis, float size) {
     auto& r = EnsureRect();
-    Engine::Rect pr = parent ? parent->LocalRect() : Engine::Rect{};
+    Rect pr = parent ? parent->LocalRect() : Rect{};
     if (axis == 0) r.sizeDelta.x = size - (r.anchorMax.x - r.anchorMin.x) * pr.width;
     else r.sizeDelta.y = size - (r.anchorMax.y - r.anchorMin.y) * pr.height;
-}
-
-// Lifecycle ------------------------------------------------------------------------------------
-
-void Lifecycle::Refresh(GameObject& go) {
-    bool parentActive = go.parent ? go.parent->activeInHierarchy : false;
-    if (go.isSceneRoot) parentActive = true;
-    RefreshRecursive(go, parentActive);
-}
-
-void Lifecycle::RefreshRecursive(GameObject& go, bool parentActive) {
-    bool now = parentActive && go.activeSelf && !go.destroyPending;
-    if (go.isSceneRoot) now = go.activeSelf;
-    if (now != go.activeInHierarchy) {
-        go.activeInHierarchy = now;
-        // Index loops: callbacks may add components or children, or switch this object off again.
-        for (size_t i = 0; i < go.components.size(); ++i) {
-            if (go.activeInHierarchy != now) break;
-            Component& c = *go.components[i];
-            if (now) Activate(c);
-            else Deactivate(c);
-        }
-        if (go.activeInHierarchy != now) return;
-    } else if (!now) {
-        return;  // nothing below an inactive object can change
-    }
-    for (size_t i = 0; i < go.children.size(); ++i) RefreshRecursive(*go.children[i], go.activeInHierarchy);
-}
-
-void Lifecycle::Activate(Component& c) {
-    if (c.destroyed) return;
-    World& w = *c.gameObject->world;
-    if (!c.awakened) {
-        c.awakened = true;
-        w.RegisterUpdate(c);
-        c.Awake();
-    }
-    if (c.gameObject->activeInHierarchy && c.enabled && !c.enabledState && !c.destroyPending) {
-        c.enabledState = true;
-        c.OnEnable();
-        if (!c.started) w.QueueStart(c);
-    }
-}
-
-void Lifecycle::Deactivate(Component& c) {
-    if (c.enabledState) {
-        c.enabledState = false;
-        c.OnDisable();
-    }
-    c.gameObject->world->Routines().StopAll(&c);
-}
-
-void Lifecycle::ComponentAdded(Component& c) {
-    if (c.gameObject->activeInHierarchy) Activate(c);
-}
-
-void Lifecycle::ComponentEnabledChanged(Component& c) {
-    if (!c.awakened || c.destroyed) return;
-    if (c.enabled && c.gameObject->activeInHierarchy && !c.enabledState) {
-        c.enabledState = true;
-        c.OnEnable();
-        if (!c.started) c.gameObject->world->QueueStart(c);
-    } else if (!c.enabled && c.enabledState) {
-        c.enabledState = false;
-        c.OnDisable();
-    }
-}
-
-void Lifecycle::TearDownComponent(Component& c) {
-    if (c.destroyed) return;
-    if (c.enabledState) {
-        c.enabledState = false;
-        c.OnDisable();
-    }
-    c.gameObject->world->Routines().StopAll(&c);
-    c.destroyed = true;
-    if (c.awakened) {
-        c.OnDestroy();
-        c.gameObject->world->UnregisterUpdate(c);
-    }
-    c.gameObject->world->Routines().StopAll(&c);
-}
-
-void Lifecycle::TearDown(GameObject& go) {
-    go.destroyPending = true;
-    for (size_t i = go.children.size(); i-- > 0;)
-        if (i < go.children.size()) TearDown(*go.children[i]);
-    for (size_t i = 0; i < go.components.size(); ++i) TearDownComponent(*go.components[i]);
-    go.activeInHierarchy = false;
 }
 
 }  // namespace Engine

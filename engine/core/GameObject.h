@@ -111,12 +111,12 @@ public:
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().MultiplyPoint(world); }
 
-    // Rect transform (UI objects). Rect() is null on objects without one.
-    RectTransform* Rect() { return rect.get(); }
-    const RectTransform* Rect() const { return rect.get(); }
+    // Rect transform (UI objects); null on objects without one.
+    RectTransform* GetRectTransform() { return rect.get(); }
+    const RectTransform* GetRectTransform() const { return rect.get(); }
     RectTransform& EnsureRect();
     // The object's rectangle in its own local space (pivot at the origin); empty without a rect.
-    Engine::Rect LocalRect() const;
+    Rect LocalRect() const;
     Vec2 Size() const;  // width and height of LocalRect()
     Vec2 AnchoredPosition() const { return rect ? rect->anchoredPosition : LocalPosition().XY(); }
     void SetAnchoredPosition(Vec2 p);
@@ -151,23 +151,6 @@ private:
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
     std::unique_ptr<RectTransform> rect;
-};
-
-// Runs the engine's calls on components as objects are activated, deactivated and destroyed.
-class Lifecycle {
-public:
-    // Recomputes active-in-hierarchy below `go` and runs Awake/OnEnable or OnDisable as it changes.
-    static void Refresh(GameObject& go);
-    static void ComponentAdded(Component& c);
-    static void ComponentEnabledChanged(Component& c);
-    // Disables and destroys the calls of the whole subtree, children first (does not free).
-    static void TearDown(GameObject& go);
-    static void TearDownComponent(Component& c);
-
-private:
-    static void RefreshRecursive(GameObject& go, bool parentActive);
-    static void Activate(Component& c);
-    static void Deactivate(Component& c);
 };
 
 template <class T, class... Args>

@@ -1,7 +1,7 @@
 #include "engine/demo/DemoScrollRow.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace Engine {
 

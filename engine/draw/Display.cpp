@@ -6,13 +6,13 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/draw/CanvasRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/draw/DisplayBackend.h"
 #include "engine/draw/OffscreenBackend.h"
 #include "engine/draw/WindowBackend.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/draw/Mesh.h"
 #include "engine/draw/Renderer.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace Engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace Engine {
 

@@ -25,7 +25,7 @@ Rect Image::DrawRect() const {
     Rect r = go ? go->LocalRect() : Rect{};
     if (!preserveAspect || !sprite || r.width <= 0 || r.height <= 0) return r;
     Vec2 native = sprite->NativeSize();
-    Vec2 pivot = go->Rect() ? go->Rect()->pivot : Vec2{0.5f, 0.5f};
+    Vec2 pivot = go->GetRectTransform() ? go->GetRectTransform()->pivot : Vec2{0.5f, 0.5f};
     float spriteRatio = native.x / native.y, rectRatio = r.width / r.height;
     if (rectRatio > spriteRatio) {
         float old = r.width;

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 #include "game/toolkit/SingleInstance.h"
 #include "services/ads/MediationAdapter.h"
 

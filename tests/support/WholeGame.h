@@ -26,7 +26,7 @@
 #include "engine/input/Input.h"
 #include "engine/script/ObjectBounds.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 #include "game/menus/AdsPanel.h"
 #include "game/menus/GiftPanel.h"
 #include "game/menus/HomePanel.h"

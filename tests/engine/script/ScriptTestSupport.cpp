@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/script/ObjectBounds.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace ScriptTest {
 
@@ -31,7 +31,7 @@ void ScriptTestKnob::Update() {
     if (touch.phase == Engine::TouchPhase::Moved) {
         float unitsPerPixel = 1 / mapping.PixelsPerCanvasUnit();
         Engine::Vec2 delta{touch.deltaPosition.x * unitsPerPixel, -touch.deltaPosition.y * unitsPerPixel};
-        if (go.Rect()) go.SetAnchoredPosition(go.AnchoredPosition() + delta);
+        if (go.GetRectTransform()) go.SetAnchoredPosition(go.AnchoredPosition() + delta);
         else go.SetPosition(go.Position() + Engine::Vec3(delta / 100));
     }
     if (touch.phase == Engine::TouchPhase::Ended) {

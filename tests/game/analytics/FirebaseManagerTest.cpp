@@ -1,4 +1,4 @@
-#include "game/startup/GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "game/analytics/FirebaseManager.h"

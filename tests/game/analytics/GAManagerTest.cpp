@@ -1,4 +1,4 @@
-#include "game/startup/GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 #include <services/Analytics.h>
 

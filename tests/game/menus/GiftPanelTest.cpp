@@ -17,7 +17,7 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
 #include "game/shell/StickerDataSO.h"
-#include "game/startup/GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 namespace {
 

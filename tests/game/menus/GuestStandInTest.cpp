@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

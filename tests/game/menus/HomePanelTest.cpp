@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "engine/anim/SkeletonGraphic.h"  // GiftAnimation.h needs it complete
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/characters/CharacterAnimation.h"

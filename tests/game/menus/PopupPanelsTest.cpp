@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Button.h"

@@ -13,7 +13,7 @@
 #include "engine/script/ObjectBounds.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/menus/AdsPanel.h"
@@ -26,7 +26,7 @@
 #include "game/shell/Balloon.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
-#include "game/startup/GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 namespace {
 

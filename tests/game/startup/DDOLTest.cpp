@@ -1,4 +1,4 @@
-#include "GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "game/startup/DDOL.h"

@@ -1,4 +1,4 @@
-#include "GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 #include <filesystem>
 

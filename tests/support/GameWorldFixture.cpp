@@ -1,4 +1,4 @@
-#include "GameWorldFixture.h"
+#include "support/GameWorldFixture.h"
 
 #include <services/App.h>
 #include <services/Services.h>

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <memory>
 
-#include "RecordingRenderer.h"
+#include "support/RecordingRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/draw/CanvasRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "MenuWorld.h"
+#include "support/MenuWorld.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 namespace MenuTest {
 

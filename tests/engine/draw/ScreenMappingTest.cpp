@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 using namespace Engine;
 
@@ -35,28 +33,6 @@ TEST(ScreenMapping, MapsScreenPixelsToCanvasUnitsAtEveryAspect) {
         ExpectNear(m.CanvasSize(), c.canvasSize);
         ExpectNear(m.ScreenToWorld(c.screen).XY(), c.canvas / 100.0f);
     }
-}
-
-class RootCanvas : public UiTest::UiWorldTest {};
-
-TEST_F(RootCanvas, FitsTheScreenHeightAndHasWorldScaleOneHundredth) {
-    world->App().screenWidth = 1440;
-    world->App().screenHeight = 1080;
-    GameObject* child = Box("Child", {100, 50}, {10, 10});
-    Frame();
-    ExpectNear(canvas->Size(), {1440, 1080});
-    EXPECT_NEAR(canvas->LossyScale().x, 0.01f, 1e-6);
-    ExpectNear(child->Position().XY(), {1, 0.5f});
-}
-
-TEST_F(RootCanvas, ScalerMatchingTheWidthKeepsTheReferenceWidth) {
-    GameObject* scaled = world->CreateObject("Scaled", nullptr, true);
-    auto* scaler = scaled->AddComponent<CanvasScaler>();
-    scaler->matchWidthOrHeight = 0;
-    scaled->AddComponent<Canvas>();
-    world->App().screenWidth = 1440;
-    Frame();
-    ExpectNear(scaled->Size(), {1920, 1440});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/ui/ScreenMapping.h"
+#include "engine/draw/ScreenMapping.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/draw/CanvasRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 
 #include <cmath>
 
