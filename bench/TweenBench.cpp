@@ -1,5 +1,7 @@
-// The tween update against the plain loop it stands for: 10,000 and 100,000 running float
-// tweens per frame, 10,000 tweens of scene objects, and starting and finishing 10,000 tweens.
+// The tween update against the plain loop it stands for and against libclaw-tween as a peer, in
+// one run: 10,000 and 100,000 running float tweens per frame, 65,536 long float tweens (ours and
+// the peer's), 10,000 tweens of scene objects, starting and finishing 10,000 tweens, and making
+// 65,536 tweens from cold.
 // The global allocator is replaced by a counting one, so every benchmark reports allocations
 // per frame (the steady state must make none).
 #include <benchmark/benchmark.h>
@@ -10,6 +12,10 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+#include <claw/tween/easing/easing_quad.hpp>
+#include <claw/tween/single_tweener.hpp>
+#include <claw/tween/tweener_group.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -123,5 +129,73 @@ void BM_TweenStartAndFinish(benchmark::State& state) {
     benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_TweenStartAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// 65,536 running float tweens that do not end during the run, eased out (quadratic): ours, then
+// libclaw-tween's group of single tweeners doing the same.
+constexpr int kPeerTweens = 65536;
+constexpr float kLong = 1e6f;
+
+void BM_PeerOursFloats(benchmark::State& state) {
+    World world(QuietWorld());
+    std::vector<float> values(kPeerTweens, 0.0f);
+    for (int i = 0; i < kPeerTweens; ++i) {
+        float* v = &values[static_cast<size_t>(i)];
+        Tweens::Float(0, 1, kLong, [v](float x) { *v = x; });
+    }
+    world.Frame(kFrame);
+    MeasureFrames(state, kPeerTweens, [&] { world.Frame(kFrame); });
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_PeerOursFloats)->Unit(benchmark::kMicrosecond);
+
+claw::tween::single_tweener ClawTween(double& value) {
+    double* v = &value;
+    return claw::tween::single_tweener(0.0, 1.0, kLong, [v](double x) { *v = x; }, claw::tween::easing_quad::ease_out);
+}
+
+void BM_PeerClawFloats(benchmark::State& state) {
+    std::vector<double> values(kPeerTweens, 0.0);
+    claw::tween::tweener_group group;
+    for (int i = 0; i < kPeerTweens; ++i)
+        group.insert(ClawTween(values[static_cast<size_t>(i)]));
+    MeasureFrames(state, kPeerTweens, [&] { group.update(kFrame); });
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_PeerClawFloats)->Unit(benchmark::kMicrosecond);
+
+// Making 65,536 tweens in a world that has made none yet (its pool is empty), with one frame.
+void BM_PeerOursCreateCold(benchmark::State& state) {
+    std::vector<float> values(kPeerTweens, 0.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(QuietWorld());
+        state.ResumeTiming();
+        for (int i = 0; i < kPeerTweens; ++i) {
+            float* v = &values[static_cast<size_t>(i)];
+            Tweens::Float(0, 1, kLong, [v](float x) { *v = x; });
+        }
+        world->Frame(kFrame);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_PeerOursCreateCold)->Unit(benchmark::kMillisecond);
+
+void BM_PeerClawCreateCold(benchmark::State& state) {
+    std::vector<double> values(kPeerTweens, 0.0);
+    for (auto _ : state) {
+        auto group = std::make_unique<claw::tween::tweener_group>();
+        for (int i = 0; i < kPeerTweens; ++i)
+            group->insert(ClawTween(values[static_cast<size_t>(i)]));
+        group->update(kFrame);
+        state.PauseTiming();
+        group.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_PeerClawCreateCold)->Unit(benchmark::kMillisecond);
 
 }  // namespace
