@@ -53,11 +53,31 @@ bool ReadDrag(const json& j, ScriptAction& out, std::string& error) {
     return true;
 }
 
+bool ReadWaitFor(const json& j, ScriptAction& out, std::string& error) {
+    if (!j.is_object() || !j.contains("target")) {
+        error = "\"waitFor\" needs {\"target\": TARGET}";
+        return false;
+    }
+    out.seconds = ScriptAction::kDefaultWaitForSeconds;
+    for (auto& [key, value] : j.items()) {
+        bool ok = key == "target"    ? ScriptTarget::Parse(value, out.target, error)
+                  : key == "timeout" ? ReadSeconds(value, out.seconds, "\"timeout\"", error)
+                                     : (error = "unknown key \"" + key + "\" in \"waitFor\"", false);
+        if (!ok) return false;
+    }
+    if (out.target.kind == ScriptTarget::Kind::Canvas) {
+        error = "\"waitFor\" waits for an object, not a point";
+        return false;
+    }
+    return true;
+}
+
 const std::map<std::string, ScriptActionKind>& Kinds() {
     static const std::map<std::string, ScriptActionKind> kinds{
         {"wait", ScriptActionKind::Wait},       {"tap", ScriptActionKind::Tap},
         {"press", ScriptActionKind::Press},     {"release", ScriptActionKind::Release},
-        {"drag", ScriptActionKind::Drag},       {"screenshot", ScriptActionKind::Screenshot},
+        {"drag", ScriptActionKind::Drag},       {"waitFor", ScriptActionKind::WaitFor},
+        {"screenshot", ScriptActionKind::Screenshot},
         {"dump", ScriptActionKind::Dump},       {"quit", ScriptActionKind::Quit}};
     return kinds;
 }
@@ -97,6 +117,7 @@ bool ScriptAction::Parse(const std::string& line, ScriptAction& out, std::string
         case ScriptActionKind::Press:
         case ScriptActionKind::Release: return ScriptTarget::Parse(value, out.target, error);
         case ScriptActionKind::Drag: return ReadDrag(value, out, error);
+        case ScriptActionKind::WaitFor: return ReadWaitFor(value, out, error);
         case ScriptActionKind::Screenshot:
         case ScriptActionKind::Dump: return ReadFile(value, out.file, name.c_str(), error);
         case ScriptActionKind::Quit:

@@ -8,6 +8,10 @@
 //                            press at "from", move every frame (through the "via" points, at
 //                            equal times, when given) to "to" over "duration" (default 0.25 s),
 //                            then release
+//   {"waitFor": {"target": TARGET, "timeout": seconds}}
+//                            frames until the target's object is there and active (no frame
+//                            when it already is); past "timeout" (default 60 s) the run fails.
+//                            For moments the script cannot time (a service answering on its own)
 //   {"screenshot": "file.png"}, {"dump": "file.json"}, {"quit": true}
 // TARGET: see ScriptTarget.
 
@@ -18,17 +22,18 @@
 
 namespace Engine {
 
-enum class ScriptActionKind { Wait, Tap, Press, Release, Drag, Screenshot, Dump, Quit };
+enum class ScriptActionKind { Wait, Tap, Press, Release, Drag, WaitFor, Screenshot, Dump, Quit };
 
 struct ScriptAction {
     ScriptActionKind kind = ScriptActionKind::Wait;
-    double seconds = 0;               // Wait; Drag: its duration
-    ScriptTarget target;              // Tap, Press, Release; Drag: "from"
+    double seconds = 0;               // Wait; Drag: its duration; WaitFor: the timeout
+    ScriptTarget target;              // Tap, Press, Release, WaitFor; Drag: "from"
     ScriptTarget to;                  // Drag
     std::vector<ScriptTarget> via;    // Drag
     std::string file;                 // Screenshot, Dump
 
     static constexpr double kDefaultDragSeconds = 0.25;
+    static constexpr double kDefaultWaitForSeconds = 60;
     // The longest wait or drag a line may ask for (a day); longer is an error of the line.
     static constexpr double kMaxSeconds = 86400;
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/draw/Display.h"
@@ -68,6 +69,7 @@ int ScriptRunner::FramesOf(const ScriptAction& action) const {
         case ScriptActionKind::Press:
         case ScriptActionKind::Release: return 1;
         case ScriptActionKind::Drag: return std::max(1, frames(action.seconds)) + 2;
+        case ScriptActionKind::WaitFor: return std::max(1, frames(action.seconds));
         default: return 0;
     }
 }
@@ -100,10 +102,15 @@ bool ScriptRunner::ResolvePoints(const Line& line) {
         targets.push_back(&a.to);
     }
     points.clear();
+    skipTouches = false;
     for (const ScriptTarget* t : targets) {
         Vec2 p;
         std::string why;
-        if (!t->Resolve(world, p, why)) return Fail(line, why);
+        if (!t->Resolve(world, p, why)) {
+            if (!t->optional) return Fail(line, why);
+            skipTouches = true;  // the frames pass all the same, so the script's timing holds
+            return true;
+        }
         points.push_back(p);
     }
     return true;
@@ -135,9 +142,28 @@ void ScriptRunner::PushSamples(const ScriptAction& action, int frame) {
     }
 }
 
+bool ScriptRunner::Present(const ScriptTarget& target) const {
+    std::string why;
+    GameObject* go = target.FindObject(world, why);
+    return go && go->ActiveInHierarchy();
+}
+
 bool ScriptRunner::Step() {
     while (!Failed() && !quit && !world.App().QuitRequested() && next < lines.size()) {
         const Line& line = lines[next];
+        if (line.action.kind == ScriptActionKind::WaitFor) {
+            if (Present(line.action.target)) {
+                frameInAction = 0;
+                ++next;
+                continue;
+            }
+            if (frameInAction >= FramesOf(line.action))
+                return Fail(line, fmt::format("the target did not appear within {:g} s", line.action.seconds));
+            ++frameInAction;
+            world.Frame(frameSeconds);
+            ++framesRun;
+            return true;
+        }
         if (frameInAction == 0) {
             actionFrames = FramesOf(line.action);
             if (actionFrames == 0) {
@@ -145,9 +171,10 @@ bool ScriptRunner::Step() {
                 ++next;
                 continue;
             }
+            skipTouches = false;
             if (line.action.kind != ScriptActionKind::Wait && !ResolvePoints(line)) return false;
         }
-        PushSamples(line.action, frameInAction);
+        if (!skipTouches) PushSamples(line.action, frameInAction);
         if (++frameInAction >= actionFrames) {
             frameInAction = 0;
             ++next;

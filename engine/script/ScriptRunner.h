@@ -64,6 +64,8 @@ private:
     bool RunBetweenFrames(const Line& line);
     int FramesOf(const ScriptAction& action) const;
     bool ResolvePoints(const Line& line);
+    // The target's object exists and is active in the hierarchy.
+    bool Present(const ScriptTarget& target) const;
     void PushSamples(const ScriptAction& action, int frame);
     Vec2 DragPoint(float t) const;
     std::string OutputPath(const std::string& file) const;
@@ -78,6 +80,7 @@ private:
     int frameInAction = 0;
     int actionFrames = 0;
     std::vector<Vec2> points;  // screen pixels: the target, or from, via ..., to
+    bool skipTouches = false;  // an optional target of the current line is not there
     std::string error;
     bool quit = false;
     int64_t framesRun = 0;

@@ -25,6 +25,17 @@ bool OnlyKeys(const json& j, std::initializer_list<const char*> allowed, std::st
     return true;
 }
 
+bool ReadOptional(const json& j, bool& optional, std::string& error) {
+    auto it = j.find("optional");
+    if (it == j.end()) return true;
+    if (!it->is_boolean()) {
+        error = "\"optional\" is true or false";
+        return false;
+    }
+    optional = it->get<bool>();
+    return true;
+}
+
 bool ReadIndex(const json& j, int& index, std::string& error) {
     auto it = j.find("index");
     if (it == j.end()) return true;
@@ -98,19 +109,21 @@ bool ScriptTarget::Parse(const json& j, ScriptTarget& out, std::string& error) {
         value = it->get<std::string>();
         return true;
     };
+    if (!ReadOptional(j, out.optional, error)) return false;
     if (j.contains("path")) {
         out.kind = Kind::Path;
-        return text("path", out.name) && OnlyKeys(j, {"path"}, error);
+        return text("path", out.name) && OnlyKeys(j, {"path", "optional"}, error);
     }
     if (j.contains("type")) {
         out.kind = Kind::Type;
         out.index = 0;
-        return text("type", out.name) && ReadIndex(j, out.index, error) && OnlyKeys(j, {"type", "index"}, error);
+        return text("type", out.name) && ReadIndex(j, out.index, error) &&
+               OnlyKeys(j, {"type", "index", "optional"}, error);
     }
     if (j.contains("component")) {
         out.kind = Kind::ComponentField;
         return text("component", out.name) && text("field", out.field) && ReadIndex(j, out.index, error) &&
-               OnlyKeys(j, {"component", "field", "index"}, error);
+               OnlyKeys(j, {"component", "field", "index", "optional"}, error);
     }
     error = "a target object needs \"path\", \"type\" or \"component\"";
     return false;
@@ -165,6 +178,10 @@ bool ScriptTarget::Resolve(World& world, Vec2& screen, std::string& error) const
     }
     GameObject* go = FindObject(world, error);
     if (!go) return false;
+    if (optional && !go->ActiveInHierarchy()) {
+        error = go->Name() + " is not active";
+        return false;
+    }
     screen = ObjectBounds::ScreenCentre(*go, mapping);
     return true;
 }

@@ -7,7 +7,9 @@
 //   {"component": "HomePanel", "field": "playBtn"} the object a reference field of the first
 //                                                 component of that type points to ("index": k
 //                                                 picks element k of a list of references)
-// An object is aimed at the centre of its rectangle on the screen.
+// An object is aimed at the centre of its rectangle on the screen. Any object form may add
+// "optional": true: when the object is missing or not active, the line's touches are left out
+// (its frames still pass) instead of stopping the run; a random player relies on it.
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,7 @@ struct ScriptTarget {
     std::string name;       // the path, the type or the component type
     std::string field;      // Kind::ComponentField
     int index = -1;         // Kind::Type: required; Kind::ComponentField: -1 unless a list element
+    bool optional = false;  // a missing or inactive object skips the line's touches
 
     // False with a message in `error` when `j` is none of the forms above.
     static bool Parse(const nlohmann::json& j, ScriptTarget& out, std::string& error);
@@ -36,7 +39,8 @@ struct ScriptTarget {
 
     // The object named (null for a canvas point); null with a message when there is none.
     GameObject* FindObject(World& world, std::string& error) const;
-    // The screen pixel to aim at; false with a message when the object is missing.
+    // The screen pixel to aim at; false with a message when the object is missing (or, for an
+    // optional target, not active in the hierarchy).
     bool Resolve(World& world, Vec2& screen, std::string& error) const;
 };
 

@@ -122,6 +122,44 @@ TEST(ScriptRunner, TargetMissingWhenReachedFailsTheRunAtItsLine) {
     EXPECT_EQ(runner.FramesRun(), 3);
 }
 
+TEST(ScriptRunner, AnOptionalTargetThatIsMissingOrInactiveOnlyLeavesOutItsTouches) {
+    auto world = MakeWorld();
+    auto* knob = world->FindObject("Canvas/Panel/PlayBtn")->GetComponent<ScriptTestKnob>();
+    ScriptRunner runner(*world);
+    ASSERT_TRUE(runner.AddText(R"({"tap": {"path": "Canvas/Gone", "optional": true}}
+{"tap": {"path": "Canvas/Panel/HiddenBtn", "optional": true}}
+{"drag": {"from": {"type": "ScriptTestKnob", "index": 9, "optional": true}, "to": [0, 0]}}
+{"tap": {"path": "Canvas/Panel/PlayBtn", "optional": true}})"));
+    EXPECT_TRUE(runner.RunToEnd()) << runner.Error();
+    EXPECT_EQ(runner.FramesRun(), 2 + 2 + (15 + 2) + 2);
+    EXPECT_EQ(knob->downs, 1);
+    EXPECT_EQ(knob->ups, 1);
+    ScriptRunner strict(*world);
+    EXPECT_FALSE(strict.AddLine(R"({"tap": {"path": "Canvas/Gone", "optional": 1}})"));
+    EXPECT_NE(strict.Error().find("\"optional\" is true or false"), std::string::npos) << strict.Error();
+}
+
+TEST(ScriptRunner, WaitForRunsFramesUntilItsObjectIsActiveOrFailsAtItsTimeout) {
+    auto world = MakeWorld();
+    GameObject* hidden = world->FindObject("Canvas/Panel/HiddenBtn");
+    ScriptRunner runner(*world);
+    ASSERT_TRUE(runner.AddText(R"({"waitFor": {"target": {"path": "Canvas/Panel/PlayBtn"}}}
+{"waitFor": {"target": {"path": "Canvas/Panel/HiddenBtn"}, "timeout": 1}}
+{"tap": {"path": "Canvas/Panel/HiddenBtn"}}
+{"waitFor": {"target": {"type": "ScriptTestKnob", "index": 7}, "timeout": 0.5}})"));
+    for (int frame = 0; frame < 5; ++frame) ASSERT_TRUE(runner.Step());
+    EXPECT_EQ(runner.FramesRun(), 5);  // the first line took no frame
+    hidden->SetActive(true);
+    EXPECT_FALSE(runner.RunToEnd());
+    EXPECT_EQ(hidden->GetComponent<ScriptTestKnob>()->ups, 1);
+    EXPECT_EQ(runner.FramesRun(), 5 + 2 + 30);
+    EXPECT_NE(runner.Error().find("script:4: the target did not appear within 0.5 s"), std::string::npos)
+        << runner.Error();
+    ScriptRunner refused(*world);
+    EXPECT_FALSE(refused.AddLine(R"({"waitFor": {"target": [0, 0]}})"));
+    EXPECT_NE(refused.Error().find("waits for an object"), std::string::npos) << refused.Error();
+}
+
 TEST(ScriptRunner, TapPressesAndReleasesOverTwoFrames) {
     auto world = MakeWorld();
     auto* knob = world->FindObject("Canvas/Panel/PlayBtn")->GetComponent<ScriptTestKnob>();
