@@ -14,6 +14,7 @@
 
 
 namespace {
+constexpr const char* kWindowTitle = "Pomko's Christmas";
 // A headless run without a script or --seconds still ends.
 constexpr double kHeadlessLimitSeconds = 3600;
 }  // namespace
@@ -67,6 +68,7 @@ bool GameApp::OpenDisplay() {
     displayOptions.mode = Engine::DisplayMode::Window;
     displayOptions.width = options.width;
     displayOptions.height = options.height;
+    displayOptions.title = kWindowTitle;
     display = &world->System<Engine::Display>();
     if (display->Open(displayOptions)) return true;
     Engine::Log::Error("The window could not be opened; --headless runs without one");

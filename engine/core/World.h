@@ -104,6 +104,10 @@ public:
     T& System();
     template <class T>
     T* FindSystem();
+    // Every system that also derives from `Kind` (an interface several systems share, such as the
+    // display's painters), in the order they were created.
+    template <class Kind>
+    std::vector<Kind*> SystemsOfKind();
 
     // The prototype store keeps loaded templates; they never run.
     GameObject& PrototypeRoot() { return prototypeScene->Root(); }
@@ -167,6 +171,14 @@ template <class T>
 T* World::FindSystem() {
     auto it = systemsByType.find(typeid(T));
     return it == systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class Kind>
+std::vector<Kind*> World::SystemsOfKind() {
+    std::vector<Kind*> out;
+    for (const auto& s : systems)
+        if (auto* k = dynamic_cast<Kind*>(s.get())) out.push_back(k);
+    return out;
 }
 
 template <class T>

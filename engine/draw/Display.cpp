@@ -6,13 +6,12 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/draw/DisplayBackend.h"
 #include "engine/draw/OffscreenBackend.h"
+#include "engine/draw/ScreenMapping.h"
+#include "engine/draw/ScreenPainter.h"
 #include "engine/draw/WindowBackend.h"
 #include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/draw/ScreenMapping.h"
 
 namespace Engine {
 
@@ -31,7 +30,6 @@ bool Display::Open(const DisplayOptions& opts) {
     bool ok = opts.mode == DisplayMode::None || backend != nullptr;
     mode = ok ? opts.mode : DisplayMode::None;
     PublishSize();
-    world.System<EventSystem>();
     nextFrame = std::chrono::steady_clock::now();
     return ok;
 }
@@ -61,7 +59,8 @@ bool Display::PumpEvents() {
 void Display::DrawTo(DisplayBackend& target) {
     SdlRenderer& renderer = target.Renderer();
     renderer.BeginFrame(clearColor);
-    CanvasRenderer::Draw(world, renderer, ScreenMapping(renderer.Width(), renderer.Height()));
+    ScreenMapping screen(renderer.Width(), renderer.Height());
+    for (ScreenPainter* painter : world.SystemsOfKind<ScreenPainter>()) painter->Paint(renderer, screen);
     renderer.EndFrame();
 }
 

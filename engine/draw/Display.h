@@ -10,12 +10,11 @@
 //         display.Present();
 //     }
 //
+// What is drawn comes from the world's ScreenPainter systems (the canvases, once a Canvas exists).
 // None draws nothing and starts no SDL video at all; SaveScreenshot still works in every mode
 // (without a picture it draws once into a temporary offscreen one of the screen's size).
 // Offscreen needs no video driver (software renderer into memory). Window: resizable, any aspect
 // from 4:3 to 21:9 (bars beyond), the canvas height (1080 units) fits the window's height.
-
-#include <SDL.h>
 
 #include <chrono>
 #include <memory>
@@ -34,7 +33,7 @@ struct DisplayOptions {
     DisplayMode mode = DisplayMode::None;
     int width = 1920;   // pixels
     int height = 1080;  // pixels
-    std::string title = "Pomko's Christmas";
+    std::string title;  // the window's title; the app names itself
 };
 
 class Display : public WorldSystem {
@@ -48,7 +47,7 @@ public:
     void Close();
     // SDL events -> Input (pointer samples for the next frame); false once the window was closed.
     bool PumpEvents();
-    // Draws the world's canvases and shows them. In a window, then waits so that frames come at
+    // Draws the world's painters and shows them. In a window, then waits so that frames come at
     // App().targetFrameRate (60 when it is -1), and follows App().sleepTimeout.
     void Present();
     // Draws the current state and writes it as a PNG (folders are created). False on failure.

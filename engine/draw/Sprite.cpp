@@ -147,7 +147,7 @@ int Sprite::BucketLength(float pixels) {
     return std::min(length, kMaxRasterSize);
 }
 
-SDL_Point Sprite::RasterSize(Vec2 pixelSize) const {
+PixelSize Sprite::RasterSize(Vec2 pixelSize) const {
     if (format == Format::Png) return {static_cast<int>(nativeSize.x), static_cast<int>(nativeSize.y)};
     bool wide = nativeSize.x >= nativeSize.y;
     float longest = wide ? pixelSize.x : pixelSize.y;
@@ -156,10 +156,10 @@ SDL_Point Sprite::RasterSize(Vec2 pixelSize) const {
     int length = BucketLength(std::max(longest, other));
     int shortSide = std::max(1, static_cast<int>(std::lround(length * (wide ? nativeSize.y / nativeSize.x
                                                                              : nativeSize.x / nativeSize.y))));
-    return wide ? SDL_Point{length, shortSide} : SDL_Point{shortSide, length};
+    return wide ? PixelSize{length, shortSide} : PixelSize{shortSide, length};
 }
 
-SDL_Surface* Sprite::Rasterise(SDL_Point size) const {
+SDL_Surface* Sprite::Rasterise(PixelSize size) const {
     size = {std::clamp(size.x, 1, kMaxRasterSize), std::clamp(size.y, 1, kMaxRasterSize)};
     SDL_Surface* surface = nullptr;
     if (format == Format::Png) {

@@ -7,8 +7,6 @@
 // The native size (canvas units: 1 SVG unit or 1 PNG pixel = 1 canvas unit) is read from the
 // file's header without rasterising anything, so headless runs know it too.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +14,17 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
 
+// The renderer's pixel picture; only engine/draw reaches SDL's own header.
+struct SDL_Surface;
+
 namespace Engine {
+
+// A whole number of pixels across and down.
+struct PixelSize {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelSize&) const = default;
+};
 
 class Sprite {
 public:
@@ -40,10 +48,10 @@ public:
 
     // The pixel size a draw of `pixelSize` pixels is rasterised at: the native aspect, the longest
     // side rounded up to its bucket (at most 4096). PNGs always give their own size.
-    SDL_Point RasterSize(Vec2 pixelSize) const;
+    PixelSize RasterSize(Vec2 pixelSize) const;
     // A new surface of the picture of exactly `size` pixels (stretched to it when the size is not
     // in the native aspect); the caller frees it. Null on failure.
-    SDL_Surface* Rasterise(SDL_Point size) const;
+    SDL_Surface* Rasterise(PixelSize size) const;
 
     // The bucket a length of `pixels` falls in: 16 x 2^(k/4) rounded up, k >= 0.
     static int BucketLength(float pixels);

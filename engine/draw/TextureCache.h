@@ -12,6 +12,7 @@
 namespace Engine {
 
 class Sprite;
+struct PixelSize;
 
 class TextureCache {
 public:
@@ -22,7 +23,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture of `sprite` rasterised at `size` pixels; null when it cannot be made.
-    SDL_Texture* Get(const Sprite& sprite, SDL_Point size, int64_t frame);
+    SDL_Texture* Get(const Sprite& sprite, PixelSize size, int64_t frame);
     // Destroys textures last used before frame - maxAge.
     void Evict(int64_t frame, int64_t maxAge);
     size_t Count() const { return entries.size(); }

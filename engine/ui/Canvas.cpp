@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/draw/ScreenMapping.h"
 
@@ -73,7 +74,9 @@ void Canvas::FitRootCanvases(World& world) {
 void Canvas::Awake() {
     World& world = GetWorld();
     FitToScreen(world.App().screenWidth, world.App().screenHeight);
+    // Canvases are what the display shows and what the pointer reaches.
     world.System<EventSystem>();
+    world.System<CanvasPainter>();
 }
 
 }  // namespace Engine

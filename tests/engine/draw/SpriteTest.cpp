@@ -108,7 +108,7 @@ TEST(Sprite, SizeBucketsCoverTheRequestWithinOneStep) {
 
 TEST(Sprite, RasterSizeKeepsTheNativeAspect) {
     Sprite wide("w", "", Sprite::Format::Svg, {260, 130}, "");
-    SDL_Point size = wide.RasterSize({100, 50});
+    PixelSize size = wide.RasterSize({100, 50});
     EXPECT_GE(size.x, 100);
     EXPECT_EQ(size.y, size.x / 2);
     // A picture drawn squashed (turned about x) is still rasterised for its long side.
