@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <services/Services.h>
+
 #include "app/DataFolder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,9 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::SetUp() {
+    // The services' stand-ins answer on the run's own clock (the world's real time: the test
+    // clock when headless or scripted), so a --fast run gets the same answers at the same frames.
+    Services::SetLatenciesOnHostClock(true);
     Engine::WorldOptions worldOptions;
     worldOptions.assetsDir = options.assetsDir;
     worldOptions.dataDir = UsableDataFolder();
@@ -122,8 +127,8 @@ bool GameApp::Frame() {
 }
 
 void GameApp::HoldToRealTime() {
-    // The test clock decides every frame's length; waiting keeps the game's clock from running
-    // ahead of the services that answer on real time (the analytics check, the push token).
+    // The test clock decides every frame's length; waiting lets a person watch the run as it
+    // would play. The services answer on the run's clock, so --fast gives the same run.
     double ahead = elapsed - runClock.Seconds();
     if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
 }

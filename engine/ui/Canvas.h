@@ -3,7 +3,7 @@
 // sorting order (ties: scene order); inside a canvas, objects draw depth-first in sibling order.
 //
 // A root canvas (no canvas above it) fits the screen: its rect is (1080 x aspect) x 1080 canvas
-// units (or what its CanvasScaler asks), it sits at the world origin with world scale 0.01 (so
+// units, at least 1440 wide (or what its CanvasScaler asks), it sits at the world origin with world scale 0.01 (so
 // 100 canvas units are one world unit) and faces the camera. A nested canvas is drawn as part of
 // its parent canvas unless it overrides the sorting.
 

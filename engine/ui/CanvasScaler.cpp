@@ -10,6 +10,7 @@ ENGINE_REGISTER_TYPE(CanvasScaler)
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& b) {
     b.Field("referenceResolution", &CanvasScaler::referenceResolution);
     b.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    b.Field("minAspect", &CanvasScaler::minAspect);
 }
 
 Vec2 CanvasScaler::CanvasSize(int screenWidth, int screenHeight) const {
@@ -18,7 +19,9 @@ Vec2 CanvasScaler::CanvasSize(int screenWidth, int screenHeight) const {
     // Blending in log space keeps a 50/50 match symmetric between widening and narrowing screens.
     float logScale = Lerp(std::log2(sw / rw), std::log2(sh / rh), Clamp01(matchWidthOrHeight));
     float scale = std::pow(2.0f, logScale);
-    return {sw / scale, sh / scale};
+    Vec2 size{sw / scale, sh / scale};
+    if (minAspect > 0 && size.x < size.y * minAspect) size.x = size.y * minAspect;
+    return size;
 }
 
 }  // namespace Engine

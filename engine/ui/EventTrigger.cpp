@@ -6,6 +6,7 @@ ENGINE_REGISTER_TYPE(EventTrigger)
 
 int EventTrigger::AddListener(EventTriggerType kind, Callback fn) {
     entries[Index(kind)].push_back({nextId, std::move(fn)});
+    present[Index(kind)] = true;
     return nextId++;
 }
 
@@ -24,6 +25,11 @@ void EventTrigger::RemoveAllListeners(EventTriggerType kind) { entries[Index(kin
 
 void EventTrigger::RemoveAllListeners() {
     for (auto& entry : entries) entry.clear();
+}
+
+void EventTrigger::RemoveEntry(EventTriggerType kind) {
+    entries[Index(kind)].clear();
+    present[Index(kind)] = false;
 }
 
 void EventTrigger::Invoke(EventTriggerType kind, PointerEventData& data) {

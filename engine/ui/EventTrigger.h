@@ -1,7 +1,9 @@
 #pragma once
 // A hub of pointer callbacks on one object: one entry per event kind, each a list of callbacks run
-// in the order added. The object handles exactly the kinds that have callbacks, so a trigger with
-// only a Drag entry does not take clicks from a button above it.
+// in the order added. An entry is made by the first callback added for its kind and then stays,
+// also once its callbacks are removed: the object goes on catching that kind of event (an emptied
+// entry swallows it) until RemoveEntry. The object handles exactly the kinds that have an entry,
+// so a trigger with only a Drag entry does not take clicks from a button above it.
 // Callbacks are added by code at run time; they are not saved and not copied by instantiate.
 
 #include <array>
@@ -28,10 +30,13 @@ public:
     void RemoveListener(int id);
     // Adds `fn` and returns the call that removes it; safe after the trigger is gone.
     std::function<void()> Connect(EventTriggerType kind, Callback fn);
+    // Empty the entry (or every entry); the entries stay and keep catching their events.
     void RemoveAllListeners(EventTriggerType kind);
     void RemoveAllListeners();
+    // Drops the entry with its callbacks: the kind of event passes on to the objects above.
+    void RemoveEntry(EventTriggerType kind);
 
-    bool Handles(EventTriggerType kind) const { return !entries[Index(kind)].empty(); }
+    bool Handles(EventTriggerType kind) const { return present[Index(kind)]; }
     // Runs the entry's callbacks in order; callbacks added meanwhile run from the next event.
     void Invoke(EventTriggerType kind, PointerEventData& data);
 
@@ -42,6 +47,7 @@ private:
         Callback fn;
     };
     std::array<std::vector<Listener>, kEventTriggerTypeCount> entries;
+    std::array<bool, kEventTriggerTypeCount> present{};
     int nextId = 1;
 };
 

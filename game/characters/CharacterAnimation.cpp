@@ -20,7 +20,7 @@ void CharacterAnimation::Reflect(Engine::TypeBuilder<CharacterAnimation>& b) {
     b.Field("ThrowingAnim", &CharacterAnimation::ThrowingAnim).Field("EatAnim", &CharacterAnimation::EatAnim);
     b.Field("DisagreeAnim", &CharacterAnimation::DisagreeAnim);
     b.Field("snowBall", &CharacterAnimation::snowBall).Field("muddyImg", &CharacterAnimation::muddyImg);
-    b.Field("bubbleImg", &CharacterAnimation::bubbleImg);
+    b.Field("bubbleImg", &CharacterAnimation::bubbleImg).Field("voiceLines", &CharacterAnimation::voiceLines);
 }
 
 void CharacterAnimation::Awake() { ShowImage(bubbleImg, false); }
@@ -185,7 +185,10 @@ bool CharacterAnimation::Enter(AnimState state, bool loop) {
 
 void CharacterAnimation::Say(SfxPomkoType line) {
     // A character can be on screen without the main scene's sound manager (tools, tests).
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayPomkoSfx(line, sexType);
+    SoundManager* sound = SoundManager::instance.Get();
+    if (!sound) return;
+    if (voiceLines.empty()) sound->PlayPomkoSfx(line, sexType);
+    else sound->PlayVoiceSfx(voiceLines, line);
 }
 
 Engine::Tween CharacterAnimation::After(float seconds, std::function<void(CharacterAnimation&)> action) {

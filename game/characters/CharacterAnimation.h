@@ -4,7 +4,9 @@
 // animations (idle, run, walk, holding a snowball) and one-shot ones after which the character
 // returns to idle by itself. A one-shot is timed by the length of its clip in the skeleton data:
 // the return to idle is a delayed call on real time of that length. Some one-shots say a voice
-// line through the sound manager, in the hero's or Mirra's voice after `sexType`.
+// line through the sound manager: in the character's own voice when its template gives it
+// `voiceLines` (one clip per SfxPomkoType), otherwise in the hero's or Mirra's voice after
+// `sexType`.
 //
 // Every play operation except StopMove does nothing while the character is already in its
 // state, so calling one again does not restart the animation. The pending return of a one-shot
@@ -12,9 +14,12 @@
 // is ever cancelled. Main thread only. The characters' art faces left.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/SkeletonGraphic.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
@@ -90,6 +95,8 @@ public:
     AnimState GetAnimState() const { return animState; }
     SexType GetSexType() const { return sexType; }
     void SetSexType(SexType type) { sexType = type; }
+    // The character's own voice lines, indexed by SfxPomkoType; empty: the hero's or Mirra's.
+    const std::vector<std::shared_ptr<Engine::AudioClip>>& VoiceLines() const { return voiceLines; }
 
     Engine::SkeletonGraphic* SkeletonAnim() const;
     void SetSkeletonAnim(Engine::SkeletonGraphic* graphic);
@@ -120,6 +127,7 @@ private:
 
     Engine::Ref<Engine::SkeletonGraphic> skeletonAnim;
     SexType sexType = SexType::Boy;
+    std::vector<std::shared_ptr<Engine::AudioClip>> voiceLines;
     std::string idleAnim, runAnim, walkAnim, laughAnim, jumpAnim, happyAnim, sadAnim, specialAnim, wavehandAnim;
     std::string HandUpAnim, HoldHandAnim, ThrowingAnim, EatAnim, DisagreeAnim;
     Engine::Ref<Engine::Image> snowBall;

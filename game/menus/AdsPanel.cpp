@@ -21,6 +21,7 @@ void AdsPanel::Reflect(Engine::TypeBuilder<AdsPanel>& b) {
     b.Field("cancelBtn", &AdsPanel::cancelBtn)
         .Field("backBtn", &AdsPanel::backBtn)
         .Field("confirmBtn", &AdsPanel::confirmBtn)
+        .Field("pictureBtn", &AdsPanel::pictureBtn)
         .Field("title", &AdsPanel::title)
         .Field("picture", &AdsPanel::picture)
         .Field("background", &AdsPanel::background);
@@ -30,6 +31,7 @@ void AdsPanel::Awake() {
     if (cancelBtn) forLifetime.Listen(cancelBtn->onClick, [this] { OnCancelClick(); });
     if (backBtn) forLifetime.Listen(backBtn->onClick, [this] { OnCancelClick(); });
     if (confirmBtn) forLifetime.Listen(confirmBtn->onClick, [this] { OnConfirmClick(); });
+    if (pictureBtn) forLifetime.Listen(pictureBtn->onClick, [this] { OnConfirmClick(); });
 }
 
 void AdsPanel::OnDestroy() {

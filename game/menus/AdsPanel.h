@@ -4,8 +4,9 @@
 // confirmation raises the bus event OnWatchAds with the id it was prepared for; the listeners
 // react at once (the prompt itself shows no advertisement). Cancelling raises nothing.
 //
-// Set in the scene: cancelBtn, backBtn, confirmBtn, title (text), picture (image) and
-// background (the prompt's card). Main thread only.
+// Set in the scene: cancelBtn, backBtn, confirmBtn, title (text), picture (image), pictureBtn
+// (a button on the picture: a tap on the big picture does what the tick does) and background
+// (the prompt's card). Main thread only.
 
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ public:
     Engine::Ref<Engine::Button> cancelBtn;
     Engine::Ref<Engine::Button> backBtn;
     Engine::Ref<Engine::Button> confirmBtn;
+    Engine::Ref<Engine::Button> pictureBtn;
     Engine::Ref<Engine::Text> title;
     Engine::Ref<Engine::Image> picture;
     Engine::Ref<Engine::Image> background;

@@ -23,8 +23,9 @@ public:
     // Seconds before the end of the open clip at which PlayOpenAnim calls its action, and after
     // which the box is put away.
     static constexpr float kRevealLead = 0.5f;
-    // Seconds after the close clip's time (GetTimeAnimation(Close)) before the put-away is done.
-    static constexpr float kCloseWait = 2;
+    // Seconds after the close clip's time (GetTimeAnimation(Close)) before the put-away is done:
+    // a short look at the closed box, not a wait that feels like the game is stuck.
+    static constexpr float kCloseWait = 0.5f;
 
     std::string idleAnim;
     std::string openIdleAnim;

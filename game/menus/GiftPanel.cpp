@@ -5,6 +5,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/characters/TutorialManager.h"
 #include "game/menus/ClickSound.h"
 #include "game/menus/GiftAnimation.h"
 #include "game/shell/EventManager.h"
@@ -171,6 +172,14 @@ void GiftPanel::AssignToPutGift(Engine::GameObject* _curItem) {
     if (GUIManager* gui = GUIManager::instance.Get()) gui->OpenPanel(PanelType::Gift);
     GUIManager::PlayEffect(starUpFx1.Get());
     GUIManager::PlayEffect(starUpFx2.Get());
+    StartRoutine(HintTapRoutine());
+}
+
+Engine::Routine GiftPanel::HintTapRoutine() {
+    co_await Engine::EndOfFrame();
+    co_await Engine::NextFrame();
+    if (!isPutItem || !canClick || !curItem) co_return;
+    if (auto* tutorial = Brix::Tutorial::TutorialManager::Instance()) tutorial->StartPointer(curItem.Get(), true);
 }
 
 void GiftPanel::Update() {
@@ -181,6 +190,7 @@ void GiftPanel::Update() {
 
 void GiftPanel::PutAway() {
     canClick = false;
+    if (auto* tutorial = Brix::Tutorial::TutorialManager::Existing()) tutorial->Stop();
     Engine::GameObject* item = curItem.Get();
     if (!item) return;
     // The pulse writes the item's scale every frame; it ends here so that the shrink holds.

@@ -7,9 +7,11 @@
 // panel and raises OnCompleteOpenGift(false).
 //
 // Put away: at the end of a decoration or puzzle mode the GUI manager hands over the finished
-// work (AssignToPutGift). The panel opens around it; at the next frame in which the pointer goes
-// down anywhere, the work shrinks into the gift box, the box closes, the mode is destroyed and
-// the home panel opens. Taps on the panel itself do nothing in this use.
+// work (AssignToPutGift). The panel opens around it, and the tutorial hand shows a tap on the
+// work after the tutorial's quiet spell (it would otherwise be a dim screen with nothing saying
+// what to do); at the next frame in which the pointer goes down anywhere, the hand goes, the
+// work shrinks into the gift box, the box closes, the mode is destroyed and the home panel
+// opens. Taps on the panel itself do nothing in this use.
 //
 // Every opening shows a box colour drawn afresh. Closing the panel (either use) puts the box in
 // Idle and ends the put-away use.
@@ -24,6 +26,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/draw/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
@@ -98,6 +101,9 @@ private:
     void Reveal();
     void Dance();
     void PutAway();
+    // The end of the mode stops the tutorial at the end of its frame, so the hint is asked for in
+    // the frame after that.
+    Engine::Routine HintTapRoutine();
     void FinishPutAway();
 
     std::shared_ptr<StickerDataSO> stickerData;

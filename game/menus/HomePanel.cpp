@@ -1,9 +1,13 @@
 #include "game/menus/HomePanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/draw/ScreenMapping.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
@@ -21,6 +25,7 @@ ENGINE_REGISTER_TYPE(HomePanel)
 
 namespace {
 
+// The arrows' step when there are not two table slots to measure.
 constexpr float kStepWorldUnits = 1;
 constexpr float kSlideToStartSeconds = 3;
 constexpr float kSlideToEndSeconds = 2;
@@ -63,15 +68,16 @@ void HomePanel::Reflect(Engine::TypeBuilder<HomePanel>& b) {
 
 void HomePanel::Start() {
     WireButtons();
-    forLifetime.Listen(EventManager::OnClickModeItem, this, &HomePanel::GetClickModeItem);
+    forLifetime.Listen<&HomePanel::GetClickModeItem>(EventManager::OnClickModeItem, this);
     InitScreen();
+    WireTeacher();
     OnBackMoveTutorial();
 }
 
 void HomePanel::OnEnable() {
     isSpawned = false;
     if (teacherCharacter) teacherCharacter->PlayWaveHand();
-    whileEnabled.Listen(EventManager::OnWatchAds, this, &HomePanel::GetWatchAds);
+    whileEnabled.Listen<&HomePanel::GetWatchAds>(EventManager::OnWatchAds, this);
 }
 
 void HomePanel::OnDisable() { whileEnabled.Clear(); }
@@ -145,21 +151,57 @@ void HomePanel::BeckonGift() {
         });
 }
 
+void HomePanel::WireTeacher() {
+    if (!teacherCharacter) return;
+    Engine::GameObject* teacher = teacherCharacter->GetGameObject();
+    auto* trigger = teacher->GetComponent<Engine::EventTrigger>();
+    if (!trigger) trigger = teacher->AddComponent<Engine::EventTrigger>();
+    forLifetime.Listen(*trigger, Engine::EventTriggerType::PointerClick,
+                       [this](Engine::PointerEventData&) { OnTeacherTap(); });
+}
+
+void HomePanel::OnTeacherTap() {
+    if (!teacherCharacter) return;
+    if (teacherTaps++ % 2 == 0) teacherCharacter->PlayLaugh();
+    else teacherCharacter->PlayWaveHand();
+}
+
 void HomePanel::OnBackMoveTutorial() {
     canDrag = false;
     if (!backMoveTrans || !startTrans || !endTrans) {
         canDrag = true;
         return;
     }
+    touring = true;
     Engine::GameObject* scenery = backMoveTrans.Get();
     Engine::Tweens::MoveX(scenery, startTrans->Position().x, kSlideToStartSeconds).OnComplete([this, scenery] {
         float endX = endTrans ? endTrans->Position().x : scenery->Position().x;
-        Engine::Tweens::MoveX(scenery, endX, kSlideToEndSeconds).OnComplete([this] { canDrag = true; });
+        Engine::Tweens::MoveX(scenery, endX, kSlideToEndSeconds).OnComplete([this] {
+            touring = false;
+            canDrag = true;
+        });
     });
 }
 
+void HomePanel::EndTour(bool settle) {
+    if (!touring) return;
+    touring = false;
+    canDrag = true;
+    if (!backMoveTrans) return;
+    Engine::Tweens::Kill(backMoveTrans.Get());
+    if (settle && endTrans)
+        Engine::Tweens::MoveX(backMoveTrans.Get(), endTrans->Position().x, kSettleSeconds).OnUpdate([this] {
+            CheckLimit();
+        });
+}
+
+void HomePanel::OnPointerDown(Engine::PointerEventData&) {
+    pressedDuringTour = touring;
+    if (touring) EndTour(true);
+}
+
 void HomePanel::GetClickModeItem(int idx) {
-    if (isSpawned) return;
+    if (isSpawned || pressedDuringTour) return;
     isSpawned = true;
     if (Brix::Ads::AdsManager* ads = Brix::Ads::AdsManager::Instance()) ads->HideBanner();
     PlayClickSound();
@@ -193,15 +235,26 @@ void HomePanel::SpawnMode(int idx) {
     GetGameObject()->SetActive(false);
 }
 
-void HomePanel::OnNext() { MoveBy(-kStepWorldUnits); }
+void HomePanel::OnNext() { SlideBy(-TableSpacing()); }
 
-void HomePanel::OnPrev() { MoveBy(kStepWorldUnits); }
+void HomePanel::OnPrev() { SlideBy(TableSpacing()); }
 
-void HomePanel::MoveBy(float dx) {
+float HomePanel::TableSpacing() const {
+    if (listTablePos.size() < 2 || !listTablePos[0] || !listTablePos[1]) return kStepWorldUnits;
+    float spacing = std::abs(listTablePos[1]->Position().x - listTablePos[0]->Position().x);
+    return spacing > 0 ? spacing : kStepWorldUnits;
+}
+
+void HomePanel::SlideBy(float dx) {
+    PlayClickSound();
+    EndTour(false);
     if (!backMoveTrans) return;
-    Engine::Vec3 p = backMoveTrans->Position();
-    backMoveTrans->SetPosition({p.x + dx, p.y, p.z});
-    CheckLimit();
+    Engine::GameObject* scenery = backMoveTrans.Get();
+    float from = slideTween.IsActive() ? slideTarget : scenery->Position().x;
+    slideTarget = from + dx;
+    if (startTrans && endTrans) slideTarget = std::clamp(slideTarget, startTrans->Position().x, endTrans->Position().x);
+    Engine::Tweens::Kill(scenery);
+    slideTween = Engine::Tweens::MoveX(scenery, slideTarget, kSlideSeconds).OnUpdate([this] { CheckLimit(); });
 }
 
 void HomePanel::CheckLimit() {
@@ -229,7 +282,10 @@ void HomePanel::OnBeginDrag(Engine::PointerEventData& eventData) {
     // A drag that began during the opening slide has no offset of its own: following it once
     // dragging is allowed would make the room jump under the finger.
     dragging = canDrag && backMoveTrans;
-    if (dragging) offset = PointerWorldX(eventData) - backMoveTrans->Position().x;
+    if (!dragging) return;
+    // The finger takes over from an arrow's slide or the ease back after the tour.
+    Engine::Tweens::Kill(backMoveTrans.Get());
+    offset = PointerWorldX(eventData) - backMoveTrans->Position().x;
 }
 
 void HomePanel::OnDrag(Engine::PointerEventData& eventData) {

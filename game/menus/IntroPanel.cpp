@@ -6,6 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/menus/ClickSound.h"
+#include "game/menus/LoadingPanel.h"
 #include "game/shell/GUIManager.h"
 
 ENGINE_REGISTER_TYPE(IntroPanel)
@@ -109,10 +110,22 @@ void IntroPanel::ScaleItem() {
 }
 
 void IntroPanel::OnPlaygame() {
-    GetGameObject()->SetActive(false);
     PlayClickSound();
-    if (GUIManager* gui = GUIManager::instance.Get())
-        gui->PlayLoading([] {
+    GUIManager* gui = GUIManager::instance.Get();
+    LoadingPanel* loading = gui ? gui->loadingPanel.Get() : nullptr;
+    if (!loading) {
+        GetGameObject()->SetActive(false);
+        return;
+    }
+    // The title stays under the loading backdrop while it fades in and goes once it is covered,
+    // so the loading screen fades in over the title rather than from an empty, black screen.
+    // The backdrop takes every tap meanwhile.
+    Engine::Ref<IntroPanel> self = this;
+    loading->Open(
+        [self] {
+            if (self) self->GetGameObject()->SetActive(false);
+        },
+        [] {
             if (GUIManager* shown = GUIManager::instance.Get()) shown->OpenPanel(PanelType::Home);
         });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The title screen of the main scene. Each time it is shown the hero runs in from the side and
-// strikes a pose while the logo slides down into place; a pulsing play button hides the panel
-// and runs the loading panel, after which the home panel opens. The logo starts wobbling the
+// strikes a pose while the logo slides down into place; a pulsing play button runs the loading
+// panel, which fades in over the title (the panel hides once it is covered) and then opens the
+// home panel. The logo starts wobbling the
 // first time it lands and keeps wobbling for the panel's whole life (showing the panel again
 // runs the hero and the logo in again but never starts a second wobble).
 //
@@ -31,8 +32,9 @@ public:
     Engine::Ref<Engine::GameObject> startLogoTrans;
     Engine::Ref<Engine::GameObject> endLogoTrans;
 
-    // The play button's action: hides this panel, plays the click sound and runs the loading
-    // panel, which opens the home panel when its bar is full.
+    // The play button's action: plays the click sound and runs the loading panel; this panel
+    // hides when the loading backdrop has faded in over it, and the home panel opens when the
+    // bar is full.
     void OnPlaygame();
 
     // The logo's scale as authored, remembered at the start of each wobble cycle.

@@ -9,6 +9,13 @@ namespace {
 
 constexpr float kFadeSeconds = 0.5f;
 
+// The backdrop and the pictures under it (its continuation above and below the canvas, on
+// screens narrower than 4:3) fade as one.
+void SetBackdropAlpha(Engine::Image* backdrop, float alpha) {
+    for (Engine::Image* image : backdrop->GetGameObject()->GetComponentsInChildren<Engine::Image>(true))
+        image->SetAlpha(alpha);
+}
+
 }  // namespace
 
 void LoadingPanel::Reflect(Engine::TypeBuilder<LoadingPanel>& b) {
@@ -22,7 +29,7 @@ void LoadingPanel::Reflect(Engine::TypeBuilder<LoadingPanel>& b) {
 void LoadingPanel::Awake() {
     if (pomkoImg) startPos = pomkoImg->Position().XY();
     if (loadingImg) loadingImg->SetFillAmount(0);
-    if (backgroundImg) backgroundImg->SetAlpha(0);
+    if (backgroundImg) SetBackdropAlpha(backgroundImg.Get(), 0);
     // A panel authored hidden is created by its first Open, which must not hide it again.
     if (!opening) GetGameObject()->SetActive(false);
 }
@@ -41,7 +48,7 @@ void LoadingPanel::Open(std::function<void()> action1, std::function<void()> act
         return;
     }
     Engine::Image* backdrop = backgroundImg.Get();
-    Engine::Tweens::To([backdrop] { return backdrop->GetAlpha(); }, [backdrop](float a) { backdrop->SetAlpha(a); }, 1,
+    Engine::Tweens::To([backdrop] { return backdrop->GetAlpha(); }, [backdrop](float a) { SetBackdropAlpha(backdrop, a); }, 1,
                        kFadeSeconds, backdrop)
         .OnComplete(std::move(afterFade));
 }
@@ -63,7 +70,7 @@ void LoadingPanel::Fill(std::function<void()> action2) {
 
 void LoadingPanel::Finish() {
     if (loadingImg) loadingImg->SetFillAmount(0);
-    if (backgroundImg) backgroundImg->SetAlpha(0);
+    if (backgroundImg) SetBackdropAlpha(backgroundImg.Get(), 0);
     GetGameObject()->SetActive(false);
     if (pomkoImg) pomkoImg->SetPosition({startPos, 0});
 }

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/shell/GUIManager.h"
+#include "game/shell/SoundManager.h"
 
 ENGINE_REGISTER_TYPE(Balloon)
 
@@ -39,6 +40,12 @@ void Balloon::OnPointerDown(Engine::PointerEventData&) {
     tweenMove.Kill();
     if (imageBall) imageBall->SetEnabled(false);
     GUIManager::PlayEffect(effectPop.Get());
-    if (soundPop) soundPop->Play();
+    if (soundPop) {
+        // The pop has its own source, so that it does not cut the hooray; it still follows the
+        // settings' sound switch, which sets the effects channel's volume.
+        if (SoundManager* sound = SoundManager::instance.Get(); sound && sound->Sfx())
+            soundPop->SetVolume(sound->Sfx()->GetVolume());
+        soundPop->Play();
+    }
     Engine::Tweens::DelayedCall(kPopSeconds, [this] { GetGameObject()->SetActive(false); }, this);
 }

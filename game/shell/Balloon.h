@@ -5,8 +5,8 @@
 // launched again.
 //
 // Set in the template: imageBall (the balloon picture), effectPop (the burst of the pop),
-// soundPop (the pop sound), ballSprites (the balloon colours; each balloon shows one of them,
-// drawn when it is created; empty keeps the picture's own). Main thread only.
+// soundPop (the pop sound, its own source), ballSprites (the balloon colours; each balloon shows
+// one of them, drawn when it is created; empty keeps the picture's own). Main thread only.
 
 #include <memory>
 #include <vector>
@@ -40,7 +40,8 @@ public:
     // drawn in [kRiseMinY, kRiseMaxY] over a time drawn in [kRiseMinSeconds, kRiseMaxSeconds];
     // at the top it deactivates. Does not activate the balloon.
     void OnAnimation();
-    // The pop: stops the rise, hides the picture, plays the burst and the sound, and deactivates
+    // The pop: stops the rise, hides the picture, plays the burst and the pop sound (at the
+    // effects channel's volume, so the sound switch silences it too), and deactivates
     // the balloon kPopSeconds later (real time).
     void OnPointerDown(Engine::PointerEventData& data) override;
 

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/characters/CharacterAnimation.h"
@@ -81,14 +82,17 @@ void GUIManager::Reflect(Engine::TypeBuilder<GUIManager>& b) {
     b.Field("losePanel", &GUIManager::losePanel).Field("totalBalloon", &GUIManager::totalBalloon);
 }
 
-void GUIManager::Awake() { Brix::Common::SingleInstance::Claim(instance, this); }
+void GUIManager::Awake() {
+    Brix::Common::SingleInstance::Claim(instance, this);
+    if (blackPanel) finishedDimAlpha = blackPanel->GetAlpha();
+}
 
 void GUIManager::Start() {
     Engine::Application& app = GetWorld().App();
     app.targetFrameRate = kFrameRate;
     app.sleepTimeout = Engine::SleepTimeout::NeverSleep;
-    forLifetime.Listen(EventManager::OnEndgame, this, &GUIManager::PlayEndgame);
-    forLifetime.Listen(EventManager::OnBackPanel, this, &GUIManager::Onback);
+    forLifetime.Listen<&GUIManager::PlayEndgame>(EventManager::OnEndgame, this);
+    forLifetime.Listen<&GUIManager::Onback>(EventManager::OnBackPanel, this);
     InitBalloon();
     InitPomkoAndFriends();
 }
@@ -172,6 +176,11 @@ void GUIManager::PlayEndgame(Engine::GameObject* mode, bool, Engine::GameObject*
         analytics->LogEndMode(mode ? mode->Name() : std::string());
     if (item) {
         if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayOtherSfx(SfxOtherType::Firework);
+        if (blackPanel) {
+            // The celebration fades the panel to kDimAlpha and nothing fades it back.
+            Engine::Tweens::Kill(blackPanel.Get());
+            blackPanel->SetAlpha(finishedDimAlpha);
+        }
         if (dim) item->SetParent(dim, true);
         punchTween = Engine::Tweens::PunchScale(item, {kPunchScale, kPunchScale, kPunchScale}, kPunchSeconds,
                                                 kPunchVibrato, kPunchElasticity)
@@ -182,7 +191,22 @@ void GUIManager::PlayEndgame(Engine::GameObject* mode, bool, Engine::GameObject*
     Engine::Ref<Engine::GameObject> ended = mode;
     OnEndgame([this, ended] {
         if (ended) GetWorld().Destroy(ended.Get());
-        OpenPanel(PanelType::Home);
+        BlendIntoHome([this] { ReusePomko(); });
+    });
+}
+
+void GUIManager::BlendIntoHome(std::function<void()> done) {
+    OpenPanel(PanelType::Home);
+    Engine::GameObject* home = ObjectOf(homePanel);
+    auto* group = home ? home->GetComponent<Engine::CanvasGroup>() : nullptr;
+    if (!group) {
+        if (done) done();
+        return;
+    }
+    group->SetAlpha(0);
+    Engine::Ref<GUIManager> self = this;
+    Engine::Tweens::Fade(group, 1, kBlendHomeSeconds).SetUpdate(true).OnComplete([self, done = std::move(done)] {
+        if (self && done) done();
     });
 }
 
@@ -194,8 +218,7 @@ void GUIManager::OnEndgame(std::function<void()> onComplete) {
     PomkoRunToScreen();
     PlayConfetti(confettiFx1.Get());
     PlayConfetti(confettiFx2.Get());
-    Engine::Tweens::DelayedCall(kCelebrationSeconds, [this, onComplete = std::move(onComplete)] {
-        ReusePomko();
+    Engine::Tweens::DelayedCall(kCelebrationSeconds, [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
     }, this);
 }
@@ -247,6 +270,8 @@ void GUIManager::InitPomkoAndFriends() {
         Engine::GameObject* character = GetWorld().Instantiate(*picker.Random(), pomkoZone.Get());
         character->SetPosition(start);
         curCharacters.emplace_back(character->GetComponent<CharacterAnimation>());
+        // Hidden until called: however wide the screen, nobody waits in sight of the title.
+        character->SetActive(false);
     }
 }
 
@@ -270,6 +295,7 @@ void GUIManager::PomkoRunToScreen() {
         Engine::GameObject* mark = marks->Child(i);
         if (!character || !mark) continue;
         Engine::GameObject* go = character->GetGameObject();
+        go->SetActive(true);
         go->SetEulerAngles({0, 180, 0});
         character->PlayMove();
         Engine::Ref<CharacterAnimation> runner = character;
@@ -282,6 +308,9 @@ void GUIManager::PomkoRunToScreen() {
 void GUIManager::ReusePomko() {
     if (!pomkoZone || pomkoZone->ChildCount() == 0) return;
     Engine::Vec3 start = pomkoZone->Child(0)->Position();
-    for (const auto& character : curCharacters)
-        if (character) character->GetGameObject()->SetPosition(start);
+    for (const auto& character : curCharacters) {
+        if (!character) continue;
+        character->GetGameObject()->SetPosition(start);
+        character->GetGameObject()->SetActive(false);
+    }
 }

@@ -51,6 +51,9 @@ public:
     static constexpr float kDimSeconds = 0.5f;
     static constexpr float kRunSeconds = 2;
     static constexpr float kCelebrationSeconds = 5;
+    // At the celebration's end the home panel fades in over it (real time), while the balloons
+    // still rise behind it.
+    static constexpr float kBlendHomeSeconds = 0.6f;
 
     Engine::Ref<Engine::Canvas> canvas;
     Engine::Ref<Engine::Image> blackPanel;
@@ -86,14 +89,16 @@ public:
     void Onback(Engine::GameObject* mode);
     // Handler of OnEndgame. Shows the black panel in front, remembers mode in CurMode, stops the
     // tutorial pointer and reports "Hoan_Thanh_Mode_" + the mode's name. With an item (decoration
-    // and puzzle modes) it plays the firework, moves the item under the black panel, pulses its
-    // scale without end (PunchTween) and hands it to the gift panel, which finishes the game.
-    // Without one it plays the celebration and then destroys the mode and opens home.
-    // isDestroy is not used.
+    // and puzzle modes) it plays the firework, sets the black panel to its authored dimming
+    // (FinishedDimAlpha; a celebration before may have left it at kDimAlpha), moves the item
+    // under it, pulses its scale without end (PunchTween) and hands it to the gift panel, which
+    // finishes the game. Without one it plays the celebration, then destroys the mode and opens
+    // home, fading it in over the celebration (kBlendHomeSeconds). isDestroy is not used.
     void PlayEndgame(Engine::GameObject* mode, bool isDestroy, Engine::GameObject* item);
     // The celebration: the hero's hooray, the black panel fading to kDimAlpha, the balloons
-    // rising, the characters running in, both confetti bursts; kCelebrationSeconds of real time
-    // later the characters go back to their start mark and onComplete (may be empty) runs.
+    // rising, the characters appearing at their start mark and running in, both confetti bursts;
+    // kCelebrationSeconds of real time later onComplete (may be empty) runs, and once the home
+    // panel has faded in over them the characters are hidden at their start mark again.
     void OnEndgame(std::function<void()> onComplete);
 
     // The mode whose end is being played; kept until the next end of a game. Null once freed.
@@ -102,6 +107,8 @@ public:
     Engine::Tween PunchTween() const { return punchTween; }
     const std::vector<Engine::Ref<Balloon>>& Balloons() const { return balloons; }
     const std::vector<Engine::Ref<CharacterAnimation>>& CurCharacters() const { return curCharacters; }
+    // The black panel's alpha as authored, used at the end of a decoration or puzzle mode.
+    float FinishedDimAlpha() const { return finishedDimAlpha; }
 
     // Plays a particle effect and every effect below it, hidden ones included (they emit once
     // shown), as a burst made of several pieces (confetti of several shapes) is authored.
@@ -126,10 +133,13 @@ private:
     // The scene object of the panel of a type, or null.
     Engine::GameObject* PanelObject(PanelType panelType) const;
     Engine::GameObject* EndMarks() const;
+    // Shows the home panel and fades it in over what is in front of the canvas now; then done.
+    void BlendIntoHome(std::function<void()> done);
 
     std::vector<Engine::Ref<Balloon>> balloons;
     std::vector<Engine::Ref<CharacterAnimation>> curCharacters;
     Engine::Ref<Engine::GameObject> curMode;
     Engine::Tween punchTween;
+    float finishedDimAlpha = 0.7f;
     Engine::Subscriptions forLifetime;
 };

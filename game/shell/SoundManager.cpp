@@ -21,7 +21,7 @@ void SoundManager::Reflect(Engine::TypeBuilder<SoundManager>& b) {
 void SoundManager::Awake() { Brix::Common::SingleInstance::Claim(instance, this); }
 
 void SoundManager::Start() {
-    forLifetime.Listen(EventManager::OnCompletedHalfGame, this, &SoundManager::GetCompletedHalfGame);
+    forLifetime.Listen<&SoundManager::GetCompletedHalfGame>(EventManager::OnCompletedHalfGame, this);
     if (music) music->SetClip(homeMusic);
     if (sfx && !sfxOthers.empty()) sfx->SetClip(sfxOthers[static_cast<int>(SfxOtherType::Click)]);
     if (music) music->Play();
@@ -32,6 +32,10 @@ void SoundManager::OnDestroy() { forLifetime.Clear(); }
 void SoundManager::PlayPomkoSfx(SfxPomkoType type, CharacterAnimation::SexType sexType) {
     if (sexType == CharacterAnimation::SexType::Girl) PlaySfxClip(sfxMirra, static_cast<int>(type), "sfxMirra");
     else PlaySfxClip(sfxPomko, static_cast<int>(type), "sfxPomko");
+}
+
+void SoundManager::PlayVoiceSfx(const std::vector<std::shared_ptr<Engine::AudioClip>>& lines, SfxPomkoType type) {
+    PlaySfxClip(lines, static_cast<int>(type), "voiceLines");
 }
 
 void SoundManager::PlayOtherSfx(SfxOtherType type) { PlaySfxClip(sfxOthers, static_cast<int>(type), "sfxOthers"); }

@@ -45,6 +45,9 @@ public:
 
     // Plays voice line `type` of Mirra (Girl) or of the hero (Boy) on the effects channel.
     void PlayPomkoSfx(SfxPomkoType type, CharacterAnimation::SexType sexType);
+    // Plays line `type` of a character's own voice lines (indexed by SfxPomkoType) on the
+    // effects channel; a list without that line logs an error and plays nothing.
+    void PlayVoiceSfx(const std::vector<std::shared_ptr<Engine::AudioClip>>& lines, SfxPomkoType type);
     // Plays effect `type` on the effects channel.
     void PlayOtherSfx(SfxOtherType type);
     // Says the number `idx` (an index into sfxNumbers) on the effects channel.

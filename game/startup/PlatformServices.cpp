@@ -32,6 +32,8 @@ public:
     void OnPhase(Engine::FramePhase phase) override {
         if (phase != Engine::FramePhase::Input) return;
         seconds->store(world.GetTime().unscaledTime);
+        // The answers due by this frame's time arrive before the frame runs on.
+        Services::AdvanceClock();
         PassOnReachability(false);
     }
 

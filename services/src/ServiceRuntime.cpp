@@ -37,7 +37,9 @@ ServiceRuntime::ServiceRuntime() { Apply({}); }
 
 void ServiceRuntime::Initialize(ServiceHost given)
 {
+    bool onHostClock = latenciesOnHostClock.load();
     Reset();
+    latenciesOnHostClock = onHostClock;
     Apply(std::move(given));
 }
 
@@ -51,6 +53,7 @@ void ServiceRuntime::Reset()
         settings = {};
     }
     Ads::MediationAdapter::Clear();
+    latenciesOnHostClock = false;
     Apply({});
 }
 
@@ -72,9 +75,34 @@ void ServiceRuntime::Apply(ServiceHost given)
     recorder.Reset(folder.empty() ? std::filesystem::path() : folder / Analytics::FileName);
     tokens.Reset(folder.empty() ? std::filesystem::path() : folder / Messaging::TokenFileName);
 
-    std::lock_guard lock(mutex);
-    settings = loaded;
-    host = std::move(made);
+    {
+        std::lock_guard lock(mutex);
+        settings = loaded;
+        host = std::move(made);
+    }
+    ApplyLatencyClock();
+}
+
+void ServiceRuntime::ApplyLatencyClock()
+{
+    if (!latenciesOnHostClock) {
+        worker.UseClock(nullptr);
+        return;
+    }
+    // The host's clock is read on the worker thread, under the worker's lock: it must be cheap
+    // and thread-safe, as ServiceHost asks.
+    worker.UseClock(CurrentHost()->clock);
+}
+
+void ServiceRuntime::SetLatenciesOnHostClock(bool on)
+{
+    latenciesOnHostClock = on;
+    ApplyLatencyClock();
+}
+
+void ServiceRuntime::AdvanceClock()
+{
+    if (latenciesOnHostClock) worker.RunDue();
 }
 
 std::shared_ptr<const ServiceRuntime::Host> ServiceRuntime::CurrentHost() const

@@ -2,6 +2,7 @@
 // The one state of the service stand-ins for the run: the host, the settings, the default App,
 // the analytics file, the token and the worker thread. Every member is thread-safe.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,8 +36,12 @@ public:
     App* CreateApp();
     App* FindApp() const;
 
-    // Runs `task` on the worker thread after `delay`.
+    // Runs `task` on the worker thread after `delay` (real time, or the host's clock; below).
     void Post(std::chrono::milliseconds delay, std::function<void()> task);
+
+    // See Services::SetLatenciesOnHostClock and Services::AdvanceClock.
+    void SetLatenciesOnHostClock(bool on);
+    void AdvanceClock();
 
     AnalyticsRecorder& Recorder() { return recorder; }
     TokenStore& Tokens() { return tokens; }
@@ -53,6 +58,8 @@ private:
 
     std::shared_ptr<const Host> CurrentHost() const;
     void Apply(ServiceHost host);
+    // Gives the worker the clock its delays pass on: the host's, or none (real time).
+    void ApplyLatencyClock();
 
     mutable std::mutex mutex;
     std::shared_ptr<const Host> host;
@@ -60,6 +67,7 @@ private:
     std::unique_ptr<App> app;
     AnalyticsRecorder recorder;
     TokenStore tokens;
+    std::atomic<bool> latenciesOnHostClock{false};
     // Declared last so that it stops first: running tasks still find everything above alive.
     DelayedTaskRunner worker;
 };

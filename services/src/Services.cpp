@@ -10,6 +10,10 @@ void Initialize(ServiceHost host) { ServiceRuntime::Instance().Initialize(std::m
 
 void Reset() { ServiceRuntime::Instance().Reset(); }
 
+void SetLatenciesOnHostClock(bool on) { ServiceRuntime::Instance().SetLatenciesOnHostClock(on); }
+
+void AdvanceClock() { ServiceRuntime::Instance().AdvanceClock(); }
+
 void SetSettings(const ServiceSettings& settings) { ServiceRuntime::Instance().SetSettings(settings); }
 
 ServiceSettings Settings() { return ServiceRuntime::Instance().Settings(); }

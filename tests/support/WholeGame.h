@@ -85,8 +85,8 @@ protected:
     void PlayToHome() {
         ASSERT_TRUE(Shown(gui->introPanel.Get()));
         Tap(gui->introPanel->playBtn->GetGameObject());
-        ASSERT_FALSE(Shown(gui->introPanel.Get()));
         RunSeconds(0.5 + gui->loadingPanel->timeLoading + 0.1);
+        ASSERT_FALSE(Shown(gui->introPanel.Get()));
         ASSERT_TRUE(Shown(gui->homePanel.Get()));
         ASSERT_FALSE(Shown(gui->loadingPanel.Get()));
         RunSeconds(5.2);

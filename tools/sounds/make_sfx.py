@@ -257,6 +257,22 @@ def MakeTick(rng):
     return Mix(Mix(Silence(0.035), body), tap, gain=0.3)
 
 
+def MakeBalloonPop(rng):
+    """A balloon popping: a sharp, bright burst of noise with a low rubbery snap under it and a
+    short airy tail, over in a quarter of a second."""
+    seconds = 0.28
+    out = Silence(seconds)
+    burst = Shape(Filter(Noise(0.05, rng), "high", 1200.0), 0.0003, 0.008)
+    crack = Shape(Filter(Noise(0.03, rng), "band", 4500.0, 0.8), 0.0002, 0.004)
+    snap = Shape(Sweep(0.09, 420.0, 110.0, ((1, 1.0), (2, 0.35))), 0.0005, 0.022)
+    tail = Shape(Filter(Noise(seconds, rng), "band", lambda f: 2500.0 - 1500.0 * f, 1.0), 0.004, 0.05)
+    Mix(out, burst, 0.0, 1.0)
+    Mix(out, crack, 0.0, 0.7)
+    Mix(out, snap, 0.002, 0.8)
+    Mix(out, tail, 0.01, 0.25)
+    return FadeEnds(out, 0.01)
+
+
 EFFECTS = [
     ("sfx_click", MakeClick),
     ("sfx_draw", MakeDraw),
@@ -267,6 +283,7 @@ EFFECTS = [
     ("sfx_firework", MakeFirework),
     ("sfx_fill_cake", MakeFillCake),
     ("sfx_tick", MakeTick),
+    ("sfx_balloon_pop", MakeBalloonPop),
 ]
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the voice lines of Pomko and Mirra and the spoken numbers 0-9 as OGG Vorbis
-# (22,050 Hz mono) with espeak-ng and sox.
+# Makes the voice lines of Pomko, Mirra, Bruno, Lumi and the teacher and the spoken numbers 0-9
+# as OGG Vorbis (22,050 Hz mono) with espeak-ng and sox.
 #
 # A child's voice is higher than an adult's in both its pitch and its formants: espeak-ng
 # speaks at the top of its pitch range, then sox speeds the clip up by resampling, which lifts
@@ -16,11 +16,13 @@ trap 'rm -rf "$TMP"' EXIT
 mkdir -p "$OUT/voice" "$OUT/numbers"
 
 # Speaker settings: espeak voice, espeak pitch (0-99), espeak words a minute, sox speed factor.
-# Pomko: a young boy (about 260 Hz); Mirra: a young girl (about 335 Hz).
-declare -A VOICE=([pomko]=en-us+m3 [mirra]=en-us+f4)
-declare -A PITCH=([pomko]=99 [mirra]=90)
-declare -A WPM=([pomko]=120 [mirra]=135)
-declare -A SPEED=([pomko]=1.48 [mirra]=1.22)
+# Pomko: a young boy (about 260 Hz); Mirra: a young girl (about 335 Hz); Bruno, the bear cub: a
+# slower, rounder boy's voice below Pomko's; Lumi, the penguin: a quick, chirpy voice above
+# Mirra's; the teacher: a grown woman, warm and unhurried (no speed-up, so adult formants).
+declare -A VOICE=([pomko]=en-us+m3 [mirra]=en-us+f4 [bruno]=en-gb+m1 [lumi]=en-us+f2 [teacher]=en-gb+f3)
+declare -A PITCH=([pomko]=99 [mirra]=90 [bruno]=70 [lumi]=99 [teacher]=55)
+declare -A WPM=([pomko]=120 [mirra]=135 [bruno]=105 [lumi]=140 [teacher]=150)
+declare -A SPEED=([pomko]=1.48 [mirra]=1.22 [bruno]=1.3 [lumi]=1.45 [teacher]=1.0)
 
 SERIAL=2000
 
@@ -91,3 +93,29 @@ for n in "${!NUMBERS[@]}"; do
     Speak pomko "${NUMBERS[$n]}." "$TMP/number.wav"
     Encode "$TMP/number.wav" "$OUT/numbers/number_$n.ogg"
 done
+
+# The friends of the home room and the teacher, each in their own words. They come after the
+# numbers so that the files above keep their stream serials.
+Line bruno hello "Hi there!"
+Line bruno hooray "[[hU'reI]]!"
+Line bruno hoow "[[wu:'oU]]!" tempo -s 0.6
+Line bruno sad "Oh, no..." tempo -s 0.8 pitch -150
+Line bruno wow "Wow!"
+Line bruno great "Yummy!"
+Laugh bruno "$OUT/voice/voice_bruno_laugh.ogg"
+
+Line lumi hello "Hello hello!"
+Line lumi hooray "Yippee!"
+Line lumi hoow "[[wu:'oU]]!" tempo -s 0.6
+Line lumi sad "Oh, dear..." tempo -s 0.8 pitch -150
+Line lumi wow "Ooh, wow!"
+Line lumi great "Super!"
+Laugh lumi "$OUT/voice/voice_lumi_laugh.ogg"
+
+Line teacher hello "Hello, children!"
+Line teacher hooray "Hooray!"
+Line teacher hoow "Oh, how lovely!"
+Line teacher sad "Oh, never mind." tempo -s 0.9
+Line teacher wow "Wonderful!"
+Line teacher great "Well done!"
+Laugh teacher "$OUT/voice/voice_teacher_laugh.ogg"

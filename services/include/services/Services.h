@@ -23,6 +23,19 @@ void Initialize(ServiceHost host);
 // from a completion callback.
 void Reset();
 
+// Where the stand-ins' latencies (the dependency check's, the token's) pass. Off (the default):
+// on real time, whatever the host's clock says. On: on the host's clock (ServiceHost::clock),
+// which the host moves forward and then calls AdvanceClock; a run whose clock is a test clock then
+// gets every answer at the same point of its own time however fast it runs, so a replayed run is
+// the same frame for frame. The app sets it once, before Initialize: Initialize keeps it, Reset
+// turns it off.
+void SetLatenciesOnHostClock(bool on);
+
+// With the latencies on the host's clock: runs every task whose time has come on that clock (on
+// the worker thread, as always) and returns once they are done. Otherwise it does nothing. Must
+// not be called from a completion callback.
+void AdvanceClock();
+
 // Replaces the settings read from "services.json"; applies to calls made from now on.
 void SetSettings(const ServiceSettings& settings);
 ServiceSettings Settings();

@@ -24,6 +24,9 @@ TEST(ScreenMapping, MapsScreenPixelsToCanvasUnitsAtEveryAspect) {
         {1280, 720, {0, 720}, {-960, -540}, {1920, 1080}},    // 16:9, smaller: same canvas
         {1440, 1080, {0, 0}, {-720, 540}, {1440, 1080}},       // 4:3
         {1024, 768, {1024, 384}, {720, 0}, {1440, 1080}},      // 4:3, smaller
+        {2520, 1080, {0, 1080}, {-1260, -540}, {2520, 1080}},  // 21:9
+        {1080, 1920, {0, 0}, {-720, 1280}, {1440, 1080}},      // upright phone: the width fits 1440
+        {1080, 1920, {540, 1680}, {0, -960}, {1440, 1080}},
     };
     for (const Case& c : cases) {
         ScreenMapping m(c.width, c.height);

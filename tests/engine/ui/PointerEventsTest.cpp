@@ -103,6 +103,25 @@ TEST_F(PointerEvents, EventTriggerCallbacksRunInTheOrderAdded) {
     EXPECT_EQ(log, (Log{"first", "second", "third", "click"}));
 }
 
+TEST_F(PointerEvents, EmptiedEventTriggerEntryKeepsCatchingItsKindUntilRemoved) {
+    GameObject* parent = Box("Parent", {0, 0}, {300, 300});
+    Record(parent);
+    auto* trigger = Box("Child", {0, 0}, {200, 200}, parent)->AddComponent<EventTrigger>();
+    int first = trigger->AddListener(EventTriggerType::PointerClick, [&](PointerEventData&) { log.push_back("first"); });
+    trigger->RemoveListener(first);
+    Tap({0, 0});
+    trigger->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { log.push_back("down"); });
+    trigger->RemoveAllListeners();
+    Tap({0, 0});
+    // The second press went to the child's down entry, so its release goes there too.
+    EXPECT_EQ(log, (Log{"Parent.Down", "Parent.Up"}));
+    log.clear();
+    trigger->RemoveEntry(EventTriggerType::PointerClick);
+    trigger->RemoveEntry(EventTriggerType::PointerDown);
+    Tap({0, 0});
+    EXPECT_EQ(log, (Log{"Parent.Down", "Parent.Up", "Parent.Click"}));
+}
+
 TEST_F(PointerEvents, ButtonClicksOnlyWhenInteractable) {
     struct Case {
         bool interactable;

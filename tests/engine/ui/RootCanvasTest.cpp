@@ -25,6 +25,20 @@ TEST_F(RootCanvas, FitsTheScreenHeightAndHasWorldScaleOneHundredth) {
     ExpectNear(child->Position().XY(), {1, 0.5f});
 }
 
+TEST_F(RootCanvas, NarrowerThanFourToThreeKeepsTheWidthAndCentresTheHeight) {
+    world->App().screenWidth = 1080;
+    world->App().screenHeight = 1920;
+    GameObject* scaled = world->CreateObject("Scaled", nullptr, true);
+    scaled->AddComponent<CanvasScaler>();
+    scaled->AddComponent<Canvas>();
+    Frame();
+    for (GameObject* root : {canvas, scaled}) {
+        ExpectNear(root->Size(), {1440, 1080});
+        EXPECT_NEAR(root->LossyScale().x, 0.01f, 1e-6);
+    }
+    ExpectNear(ScreenMapping::Of(*world).VisibleSize(), {1440, 2560});
+}
+
 TEST_F(RootCanvas, ScalerMatchingTheWidthKeepsTheReferenceWidth) {
     GameObject* scaled = world->CreateObject("Scaled", nullptr, true);
     auto* scaler = scaled->AddComponent<CanvasScaler>();

@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/characters/TutorialManager.h"
 #include "game/menus/GiftAnimation.h"
 #include "game/menus/GiftPanel.h"
 #include "game/menus/HomePanel.h"
@@ -197,6 +198,26 @@ TEST_F(GiftPanelTest, PutAwayIgnoresTapsOnThePanelAndAnswersTheNextPressOnceThen
     EXPECT_TRUE(gui->homePanel->GetGameObject()->ActiveSelf());
     EXPECT_EQ(FirebaseManager::instance->logString, "Mo_Popup_Home");
     EXPECT_EQ(giftsClosed, 0);
+}
+
+TEST_F(GiftPanelTest, PutAwayShowsTheTapHandAfterAQuietSpellAndThePressTakesItAway) {
+    Engine::Ref<Engine::GameObject> mode = world->Instantiate("SockMode", gui->canvas->GetGameObject());
+    Frames(1);
+    Engine::GameObject* item = mode->Find("Icon");
+    EventManager::OnEndgame.Invoke(mode.Get(), true, item);
+    auto* tutorial = Brix::Tutorial::TutorialManager::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    Engine::GameObject* hand = tutorial->PointerTrans();
+    RunSeconds(tutorial->noReactTime - 0.3);
+    EXPECT_FALSE(hand->ActiveSelf()) << "the hand waits for a quiet spell";
+    RunSeconds(0.5);
+    ASSERT_TRUE(hand->ActiveSelf());
+    EXPECT_NEAR(hand->Position().x, item->Position().x, 1e-3f);
+    EXPECT_NEAR(hand->Position().y, item->Position().y, 1e-3f);
+
+    Tap();
+    RunSeconds(tutorial->noReactTime + 0.5);
+    EXPECT_FALSE(hand->ActiveSelf()) << "once the work is going into the box the hand stays away";
 }
 
 TEST_F(GiftPanelTest, EveryOpeningDrawsTheBoxColourAfreshWithTheLidBackOn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,13 +11,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/characters/CharacterAnimation.h"
 #include "game/menus/AdsPanel.h"
 #include "game/menus/GiftPanel.h"
 #include "game/menus/Guest.h"
 #include "game/menus/HomePanel.h"
 #include "game/menus/LoadingPanel.h"
 #include "game/menus/ModeItem.h"
-#include "game/modes/standin/StandInMode.h"
+#include "game/modes/ModeBase.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
 
@@ -52,7 +54,7 @@ protected:
     void WaitForTheLoading() { Seconds(0.5f + loading->timeLoading + 0.2f); }
     std::vector<std::string> ModesOnTheCanvas() const {
         std::vector<std::string> names;
-        for (StandInMode* mode : canvas->GetComponentsInChildren<StandInMode>(true))
+        for (ModeBase* mode : canvas->GetComponentsInChildren<ModeBase>(true))
             names.push_back(mode->GetGameObject()->Name());
         return names;
     }
@@ -115,13 +117,73 @@ TEST_F(HomePanelTest, DraggingBeyondTheEndPinsTheRoomAndHidesPrevUntilItSlidesBa
     EXPECT_TRUE(Shown(home->nextBtn));
 
     home->OnNext();
-    EXPECT_NEAR(RoomX(), EndX() - 1, 1e-3);
+    Seconds(HomePanel::kSlideSeconds + 0.05f);
+    EXPECT_NEAR(RoomX(), EndX() - home->TableSpacing(), 1e-3);
     EXPECT_TRUE(Shown(home->prevBtn));
     EXPECT_TRUE(Shown(home->nextBtn));
     float startX = home->startTrans->Position().x;
-    while (RoomX() > startX) home->OnNext();
+    for (int i = 0; i < 20 && RoomX() > startX; ++i) {
+        home->OnNext();
+        Seconds(HomePanel::kSlideSeconds + 0.05f);
+    }
     EXPECT_FLOAT_EQ(RoomX(), startX);
     EXPECT_FALSE(Shown(home->nextBtn));
+}
+
+TEST_F(HomePanelTest, AnArrowSlidesTheRoomByATableSpacingWithAnEaseAndQuickTapsAddUp) {
+    WaitForTheOpeningSlide();
+    float spacing = home->listTablePos[1]->Position().x - home->listTablePos[0]->Position().x;
+    ASSERT_GT(spacing, 1);
+    EXPECT_FLOAT_EQ(home->TableSpacing(), spacing);
+    home->OnNext();
+    Frames(2);
+    float early = EndX() - RoomX();
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, spacing * 0.5f) << "the room eases away, it does not jump";
+    home->OnNext();
+    Seconds(HomePanel::kSlideSeconds + 0.05f);
+    EXPECT_NEAR(RoomX(), EndX() - 2 * spacing, 1e-3);
+    home->OnPrev();
+    home->OnPrev();
+    home->OnPrev();
+    Seconds(HomePanel::kSlideSeconds + 0.05f);
+    EXPECT_NEAR(RoomX(), EndX(), 1e-3) << "the limit holds";
+    EXPECT_FALSE(Shown(home->prevBtn));
+}
+
+TEST_F(HomePanelTest, DuringTheOpeningTourATableTapStartsNothingAndTheTouchEasesTheRoomHome) {
+    Seconds(1);
+    ASSERT_TRUE(home->Touring());
+    float during = RoomX();
+    ASSERT_GT(std::abs(during - EndX()), 1);
+    Engine::GameObject* passing = nullptr;
+    for (const auto& item : home->ModeItems())
+        if (!passing || std::abs(ScreenOf(item->GetGameObject()).x - 960) < std::abs(ScreenOf(passing).x - 960))
+            passing = item->GetGameObject();
+    Tap(ScreenOf(passing) + Engine::Vec2{0, -60});
+    EXPECT_FALSE(home->Touring());
+    EXPECT_FALSE(home->IsSpawned());
+    EXPECT_FALSE(loading->GetGameObject()->ActiveSelf());
+    Seconds(HomePanel::kSettleSeconds + 0.05f);
+    EXPECT_NEAR(RoomX(), EndX(), 1e-3);
+    EXPECT_TRUE(home->CanDrag());
+    Seconds(5);
+    EXPECT_NEAR(RoomX(), EndX(), 1e-3) << "the tour does not come back";
+
+    Tap(ScreenOf(home->ModeItems()[0]->GetGameObject()));
+    EXPECT_TRUE(home->IsSpawned()) << "after the tour a table tap starts its mode";
+}
+
+TEST_F(HomePanelTest, TheTeacherLaughsAndWavesInTurnWhenTapped) {
+    WaitForTheOpeningSlide();
+    CharacterAnimation* teacher = home->teacherCharacter.Get();
+    ASSERT_NE(teacher, nullptr);
+    Seconds(teacher->GetTimeAnimation(CharacterAnimation::AnimState::WaveHand) + 0.1f);
+    Tap(ScreenOf(teacher->GetGameObject()) + Engine::Vec2{0, -150});
+    EXPECT_EQ(teacher->GetAnimState(), CharacterAnimation::AnimState::Laugh);
+    Seconds(teacher->GetTimeAnimation(CharacterAnimation::AnimState::Laugh) + 0.1f);
+    Tap(ScreenOf(teacher->GetGameObject()) + Engine::Vec2{0, -150});
+    EXPECT_EQ(teacher->GetAnimState(), CharacterAnimation::AnimState::WaveHand);
 }
 
 TEST_F(HomePanelTest, TappingTwoTablesQuicklyStartsOnlyTheFirstMode) {

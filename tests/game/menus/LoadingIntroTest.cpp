@@ -103,7 +103,7 @@ TEST_F(IntroPanelTest, ShowingItAgainRunsHeroAndLogoInWithoutASecondWobble) {
     EXPECT_NE(intro->ScaleTween(), cycle) << "the first wobble goes on with its next cycle";
 }
 
-TEST_F(IntroPanelTest, PlayHidesItAndOpensHomeWhenTheLoadingBarIsFull) {
+TEST_F(IntroPanelTest, PlayFadesTheLoadingInOverTheTitleThenHidesItAndOpensHomeWhenTheBarIsFull) {
     Engine::GameObject* root = Spawn("IntroPanel");
     auto* loading = Spawn("LoadingPanel")->GetComponent<LoadingPanel>();
     Engine::GameObject* homeRoot = world->CreateObject("HomePanel", canvas, true);
@@ -114,9 +114,13 @@ TEST_F(IntroPanelTest, PlayHidesItAndOpensHomeWhenTheLoadingBarIsFull) {
     Frames(1);
 
     root->GetComponent<IntroPanel>()->playBtn->onClick.Invoke();
-    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_TRUE(root->ActiveSelf()) << "the title stays under the loading backdrop while it fades in";
     EXPECT_TRUE(loading->GetGameObject()->ActiveSelf());
-    Seconds(0.5f + loading->timeLoading - 0.1f);
+    EXPECT_GT(loading->GetGameObject()->SiblingIndex(), root->SiblingIndex());
+    Seconds(0.55f);
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_NEAR(loading->backgroundImg->GetAlpha(), 1, 1e-4f);
+    Seconds(loading->timeLoading - 0.15f);
     EXPECT_FALSE(homeRoot->ActiveSelf());
     Seconds(0.2f);
     EXPECT_TRUE(homeRoot->ActiveSelf());

@@ -76,6 +76,15 @@ TEST_F(AdsPanelTest, CancelAndCloseRaiseNothingAndConfirmRaisesTheIdItWasOpenedF
     EXPECT_EQ(raised, std::vector<int>{12});
 }
 
+TEST_F(AdsPanelTest, ATapOnTheBigPictureDoesWhatTheTickDoes) {
+    Open(7);
+    ASSERT_TRUE(prompt->pictureBtn);
+    EXPECT_EQ(prompt->pictureBtn->GetGameObject(), prompt->picture->GetGameObject());
+    Tap(ScreenOf(prompt->picture->GetGameObject()));
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_EQ(raised, std::vector<int>{7});
+}
+
 class SettingPanelTest : public MenuTest::MenuWorldTest {
 protected:
     void SetUp() override {

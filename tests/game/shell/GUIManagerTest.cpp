@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/script/ObjectBounds.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/draw/ScreenMapping.h"
 #include "game/analytics/FirebaseManager.h"
@@ -141,6 +142,7 @@ TEST_F(GUIManagerTest, StartSpeedsUpKeepsTheScreenAwakeAndBuildsTheBalloonsAndCh
     for (const auto& character : gui->CurCharacters()) {
         EXPECT_EQ(character->GetGameObject()->Parent(), gui->pomkoZone.Get());
         EXPECT_NEAR(character->GetGameObject()->Position().x, start->Position().x, 1e-4f);
+        EXPECT_FALSE(character->GetGameObject()->ActiveSelf()) << "hidden until the celebration calls";
         names.insert(character->GetGameObject()->Name());
     }
     EXPECT_EQ(names.size(), gui->CurCharacters().size()) << "as many templates as marks: each once";
@@ -184,8 +186,32 @@ TEST_F(GUIManagerTest, EndingTheSnowballFightPlaysTheCelebrationAndFiveSecondsLa
     EXPECT_FALSE(modeRef);
     EXPECT_TRUE(InFront(gui->homePanel->GetGameObject()));
     EXPECT_EQ(LastReport(), "Mo_Popup_Home");
-    for (const auto& character : gui->CurCharacters())
+    auto* homeGroup = gui->homePanel->GetGameObject()->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(homeGroup, nullptr);
+    EXPECT_LT(homeGroup->GetAlpha(), 0.5f) << "home fades in over the celebration";
+    EXPECT_TRUE(gui->CurCharacters()[0]->GetGameObject()->ActiveSelf());
+
+    RunSeconds(GUIManager::kBlendHomeSeconds);
+    EXPECT_FLOAT_EQ(homeGroup->GetAlpha(), 1);
+    for (const auto& character : gui->CurCharacters()) {
         EXPECT_NEAR(character->GetGameObject()->Position().x, gui->pomkoZone->Child(0)->Position().x, 1e-4f);
+        EXPECT_FALSE(character->GetGameObject()->ActiveSelf());
+    }
+}
+
+TEST_F(GUIManagerTest, AFinishedItemAfterACelebrationDimsAtTheAuthoredAlphaNotTheCelebrations) {
+    float authored = gui->blackPanel->GetAlpha();
+    EXPECT_NEAR(authored, gui->FinishedDimAlpha(), 1e-6f);
+    EXPECT_GT(authored, 0.6f);
+    EventManager::OnEndgame.Invoke(MakeMode("SnowingMode"), true, nullptr);
+    RunSeconds(GUIManager::kCelebrationSeconds + GUIManager::kBlendHomeSeconds + 0.1f);
+    EXPECT_NEAR(gui->blackPanel->GetAlpha(), GUIManager::kDimAlpha, 1e-3f);
+
+    Engine::GameObject* mode = MakeMode("SockMode");
+    EventManager::OnEndgame.Invoke(mode, true, mode->Find("Icon"));
+    EXPECT_NEAR(gui->blackPanel->GetAlpha(), authored, 1e-6f);
+    RunSeconds(1);
+    EXPECT_NEAR(gui->blackPanel->GetAlpha(), authored, 1e-6f);
 }
 
 TEST_F(GUIManagerTest, TheCelebrationWaitsOnRealTimeNotOnTheGamesTimeScale) {
@@ -360,6 +386,7 @@ TEST_F(BalloonTest, PressingItPopsItAndItGoesOneSecondLater) {
     const auto& started = world->System<Engine::AudioSystem>().StartedClips();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].source, go->Name());
+    EXPECT_EQ(started[0].clip, "sfx_balloon_pop");
     float y = go->LocalPosition().y;
 
     Frames(58);
