@@ -55,6 +55,11 @@ Tween& Tween::SetRotateMode(RotateMode mode) {
     return *this;
 }
 
+Tween& Tween::SetLink(Object* link) {
+    if (TweenManager* m = TweenManager::Current()) m->SetLink(*this, link);
+    return *this;
+}
+
 Tween& Tween::OnStart(std::function<void()> fn) {
     if (TweenManager* m = TweenManager::Current()) m->SetCallback(*this, TweenManager::OnStartCall, std::move(fn));
     return *this;

@@ -19,6 +19,8 @@
 
 namespace Engine {
 
+class Object;
+
 // What a loop does after the first: Restart jumps back to the start value, Yoyo plays the way
 // back (ease mirrored in time), Incremental carries on from the end by the same change again.
 enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
@@ -53,6 +55,12 @@ public:
     Tween& SetRelative(bool relative = true);
     // Rotation tweens only: how to go from the start angles to the end angles.
     Tween& SetRotateMode(RotateMode mode);
+
+    // Binds the tween to `link` as well as to its target: once `link` is freed the tween ends
+    // silently (no more callbacks), as when its target goes. Set it whenever a callback touches
+    // another object than the target, usually the component that made the tween (SetLink(this)).
+    // Null unbinds.
+    Tween& SetLink(Object* link);
 
     // Callbacks run on the main thread during the tween update. They may create, kill or
     // complete tweens (this one included) and destroy objects. Setting one replaces the previous.

@@ -81,6 +81,22 @@ TweenManager::Extras& TweenManager::ExtrasAt(uint32_t slot) {
     return chunks[slot >> kChunkBits]->extras[slot & (kChunkSize - 1)];
 }
 
+const TweenManager::Extras& TweenManager::ExtrasAt(uint32_t slot) const {
+    return chunks[slot >> kChunkBits]->extras[slot & (kChunkSize - 1)];
+}
+
+bool TweenManager::Gone(uint32_t slot) const {
+    const State& s = StateAt(slot);
+    if (s.bound && !s.target) return true;
+    return s.linked && !ExtrasAt(slot).link;
+}
+
+void TweenManager::SetLink(const Tween& handle, Object* link) {
+    if (!Find(handle)) return;
+    StateAt(handle.slot).linked = link != nullptr;
+    ExtrasAt(handle.slot).link = link;
+}
+
 std::function<void(float)>& TweenManager::SetterAt(uint32_t slot) {
     return chunks[slot >> kChunkBits]->setters[slot & (kChunkSize - 1)];
 }
@@ -92,7 +108,7 @@ TweenManager::State* TweenManager::Find(const Tween& handle) {
 const TweenManager::State* TweenManager::Find(const Tween& handle) const {
     if (handle.serial == 0 || handle.slot >= slotCount) return nullptr;
     const State& s = StateAt(handle.slot);
-    return s.serial == handle.serial && !s.ended && !s.TargetGone() ? &s : nullptr;
+    return s.serial == handle.serial && !s.ended && !Gone(handle.slot) ? &s : nullptr;
 }
 
 TweenManager::State* TweenManager::Lookup(const Tween& handle) {
@@ -213,7 +229,7 @@ void TweenManager::Update(float scaledSeconds, float realSeconds) {
 void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
     State& s = StateAt(slot);
     if (s.ended) return;
-    if (s.TargetGone()) {
+    if (Gone(slot)) {
         MarkEnded(s);
         return;
     }
@@ -294,7 +310,7 @@ void TweenManager::Finish(uint32_t slot) {
     s.elapsed = s.duration;
     Apply(slot, last, 1.0f);
     for (Callback which : {OnUpdateCall, ActionCall, OnStepCall, OnCompleteCall, OnKillCall}) {
-        if (s.TargetGone()) return;
+        if (Gone(slot)) return;
         if (s.present & Bit(which)) Invoke(slot, which);
     }
 }
@@ -308,7 +324,7 @@ void TweenManager::MarkEnded(State& s) {
 void TweenManager::KillSlot(uint32_t slot, bool complete) {
     State& s = StateAt(slot);
     if (s.ended) return;
-    if (s.TargetGone()) {
+    if (Gone(slot)) {
         MarkEnded(s);
         return;
     }
@@ -322,7 +338,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
 
 void TweenManager::Apply(uint32_t slot, int loop, float progress) {
     State& s = StateAt(slot);
-    if (s.motion == TweenMotion::Call || s.TargetGone()) return;
+    if (s.motion == TweenMotion::Call || Gone(slot)) return;
     float linear = (s.loopType == LoopType::Yoyo && (loop & 1)) ? 1 - progress : progress;
     float value[4];
     if (s.motion == TweenMotion::Punch || s.motion == TweenMotion::Shake) {
@@ -353,7 +369,7 @@ bool TweenManager::Invoke(uint32_t slot, Callback which) {
     s.replaced &= static_cast<uint8_t>(~bit);
     fn();
     if (!(s.replaced & bit)) stored.swap(fn);
-    return !s.TargetGone();
+    return !Gone(slot);
 }
 
 void TweenManager::SetCallback(const Tween& handle, Callback which, std::function<void()> fn) {
@@ -416,6 +432,7 @@ void TweenManager::ReleaseEnded() {
         x.path.clear();
         for (auto& fn : x.callbacks) fn = nullptr;
         x.getter = nullptr;
+        x.link.Reset();
         SetterAt(slot) = nullptr;
         freeSlots.push_back(slot);
     }

@@ -122,8 +122,8 @@ private:
         uint8_t replaced = 0;  // callbacks set while one runs, one bit per Callback (see Invoke)
         bool speedBased = false;
         bool relative = false;
+        bool linked = false;  // also lives and dies with Extras::link (Tween::SetLink)
 
-        bool TargetGone() const { return bound && !target; }
     };
 
     // The cold part of a slot, touched only when a callback runs or a tween starts.
@@ -131,6 +131,7 @@ private:
         std::function<void()> callbacks[CallCount];
         std::function<float()> getter;
         std::vector<float> path;  // punches and shakes: per swing its end (share of the duration) and offset
+        Ref<Object> link;         // see Tween::SetLink
     };
 
     struct Chunk;
@@ -144,6 +145,10 @@ private:
     State& StateAt(uint32_t slot);
     const State& StateAt(uint32_t slot) const;
     Extras& ExtrasAt(uint32_t slot);
+    const Extras& ExtrasAt(uint32_t slot) const;
+    // The tween's target or its link has been freed: it ends without further callbacks.
+    bool Gone(uint32_t slot) const;
+    void SetLink(const Tween& handle, Object* link);
     std::function<void(float)>& SetterAt(uint32_t slot);
     uint32_t AllocateSlot();
     void Step(uint32_t slot, float scaledSeconds, float realSeconds);

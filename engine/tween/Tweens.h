@@ -12,10 +12,12 @@
 // - A tween of an object holds a weak reference to it: when the object is freed the tween ends
 //   silently (no more callbacks). A null object logs an error and gives an empty handle.
 // - The ease is OutQuad unless set.
+// - A callback that touches another object than the target is bound to that object too:
+//   SetLink(this) on the tween, or the delayed call's lifetimeTarget, or it captures a Ref.
 //
-//     Tweens::LocalMoveY(logo, 2.5f, 1).SetEase(Ease::OutBack).OnComplete([this] { Wobble(); });
+//     Tweens::LocalMoveY(logo, 2.5f, 1).SetEase(Ease::OutBack).SetLink(this).OnComplete([this] { Wobble(); });
 //     Tweens::PunchScale(item, {0.05f, 0.05f, 0.05f}, 1, 3, 1).SetLoops(-1);
-//     Tweens::DelayedCall(5, [this] { OpenHome(); });
+//     Tweens::DelayedCall(5, [this] { OpenHome(); }, this);
 
 #include <functional>
 

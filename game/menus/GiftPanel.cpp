@@ -143,7 +143,7 @@ void GiftPanel::Reveal() {
         return;
     }
     Engine::Tweens::Jump(pic, pic->Position(), kRevealJump, 1, kRevealSeconds);
-    Engine::Tweens::Scale(pic, startScale, kRevealSeconds).OnComplete([this] {
+    Engine::Tweens::Scale(pic, startScale, kRevealSeconds).SetLink(this).OnComplete([this] {
         if (giftAnim) giftAnim->PlayIdle();
         Dance();
         canClick = true;
@@ -196,7 +196,8 @@ void GiftPanel::PutAway() {
     // The pulse writes the item's scale every frame; it ends here so that the shrink holds.
     if (GUIManager* gui = GUIManager::instance.Get()) gui->PunchTween().Kill(true);
     Engine::Vec3 s = item->LocalScale();
-    Engine::Tweens::Scale(item, {s.x - kShrink, s.y - kShrink, s.z - kShrink}, kShrinkSeconds).OnComplete([this, item] {
+    // The item is the finished mode's, not the panel's: the shrink is linked to the panel too.
+    Engine::Tweens::Scale(item, {s.x - kShrink, s.y - kShrink, s.z - kShrink}, kShrinkSeconds).SetLink(this).OnComplete([this, item] {
         SetShown(ObjectOf(background), true);
         SetShown(ObjectOf(giftAnim), true);
         Engine::Ref<GiftPanel> self = this;

@@ -63,6 +63,7 @@ void Guest::WalkTo(int idx) {
     tweenMove = Engine::Tweens::LocalMove(body, end, kSpeed)
                     .SetSpeedBased()
                     .SetEase(Engine::Ease::Linear)
+                    .SetLink(this)
                     .OnComplete([this] {
                         if (!isStop) MoveRandom();
                     });

@@ -174,9 +174,10 @@ void HomePanel::OnBackMoveTutorial() {
     }
     touring = true;
     Engine::GameObject* scenery = backMoveTrans.Get();
-    Engine::Tweens::MoveX(scenery, startTrans->Position().x, kSlideToStartSeconds).OnComplete([this, scenery] {
+    // The scenery is not this panel's own object: both slides are linked to the panel too.
+    Engine::Tweens::MoveX(scenery, startTrans->Position().x, kSlideToStartSeconds).SetLink(this).OnComplete([this, scenery] {
         float endX = endTrans ? endTrans->Position().x : scenery->Position().x;
-        Engine::Tweens::MoveX(scenery, endX, kSlideToEndSeconds).OnComplete([this] {
+        Engine::Tweens::MoveX(scenery, endX, kSlideToEndSeconds).SetLink(this).OnComplete([this] {
             touring = false;
             canDrag = true;
         });

@@ -80,10 +80,12 @@ void IntroPanel::RunIn() {
         pomko->PlayMove();
         CharacterAnimation* hero = pomko.Get();
         heroTween = Engine::Tweens::MoveX(hero->GetGameObject(), endTrans->Position().x, kRunInSeconds)
+                        .SetLink(hero)
                         .OnComplete([hero] { hero->PlaySpecial(); });
     }
     if (logoImg && endLogoTrans) {
         logoTween = Engine::Tweens::MoveY(logoImg->GetGameObject(), endLogoTrans->Position().y, kRunInSeconds)
+                        .SetLink(this)
                         .OnComplete([this] {
                             if (scaleTween != Engine::Tween{}) return;
                             ++wobbleStarts;
@@ -98,14 +100,15 @@ void IntroPanel::ScaleItem() {
     startScale = logo->LocalScale();
     scaleTween = Engine::Tweens::PunchRotation(logo, {0, 0, kWobbleDegrees}, kWobbleRotateSeconds, 1, 1);
     Engine::Vec3 punch{kWobbleGrowth, kWobbleGrowth, kWobbleGrowth};
-    Engine::Tweens::PunchScale(logo, punch, kWobbleScaleSeconds, 1, 1).OnComplete([this, logo] {
+    Engine::Tweens::PunchScale(logo, punch, kWobbleScaleSeconds, 1, 1).SetLink(this).OnComplete([this, logo] {
         Engine::Tweens::DelayedCall(
             kWobblePause,
             [this, logo] {
                 logo->SetLocalScale(startScale);
                 ScaleItem();
             },
-            logo);
+            logo)
+            .SetLink(this);
     });
 }
 

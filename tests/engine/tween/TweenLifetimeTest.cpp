@@ -188,6 +188,29 @@ TEST_F(TweenLifetime, DiesSilentlyWithItsTarget) {
     EXPECT_EQ(Manager().ActiveCount(), 0);
 }
 
+TEST_F(TweenLifetime, DiesSilentlyWithItsLinkWhileTheTargetStays) {
+    GameObject* target = Make("target");
+    GameObject* owner = Make("owner");
+    int calls = 0;
+    Tween linked = Tweens::LocalMoveX(target, 10, 1).SetLink(owner).OnUpdate([&] { ++calls; }).OnKill([&] { ++calls; });
+    Tween linkedCall = Tweens::DelayedCall(0.5f, [&] { ++calls; }).SetLink(owner);
+    Frames(10);
+    world->Destroy(owner);
+    Frames(1);
+    float stoppedAt = target->LocalPosition().x;
+    calls = 0;
+    Frames(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(linked.IsActive() || linkedCall.IsActive());
+    EXPECT_LT(stoppedAt, 5);
+    EXPECT_EQ(target->LocalPosition().x, stoppedAt);
+    // The slot's next tween is bound to nothing but its own target.
+    Tween next = Tweens::LocalMoveX(target, 0, 0.1f);
+    Frames(10);
+    EXPECT_FALSE(next.IsActive());
+    EXPECT_NEAR(target->LocalPosition().x, 0, 1e-4);
+}
+
 TEST_F(TweenLifetime, NullTargetGivesAnEmptyHandleAndAnError) {
     LogCapture log;
     Log::SetEchoToStderr(false);
