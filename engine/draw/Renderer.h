@@ -15,6 +15,7 @@
 namespace Engine {
 
 class Sprite;
+class StreamingTexture;
 
 // A rendered text: its texture (owned by the renderer's cache, valid until the end of the frame)
 // and its size in pixels.
@@ -41,6 +42,12 @@ public:
     virtual SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) = 0;
     // The text rendered white (tinted by the vertex colours); an empty image when unavailable.
     virtual TextImage RenderText(const TextRequest& request) = 0;
+    // A texture of the run-time picture, brought up to date by uploading its dirty rectangle;
+    // null when this renderer has no textures. Valid until the end of the frame.
+    virtual SDL_Texture* StreamedTexture(StreamingTexture& picture) {
+        (void)picture;
+        return nullptr;
+    }
     virtual void EndFrame() {}
     // Whether screen-aligned textured quads should be put on whole pixels at their texture's size
     // (a software renderer copies such quads many times faster than it scales them).

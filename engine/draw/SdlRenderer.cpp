@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/draw/Sprite.h"
+#include "engine/draw/StreamingTexture.h"
 
 namespace Engine {
 
@@ -26,6 +27,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), textures(r), texts(r) {
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+
+SdlRenderer::~SdlRenderer() { DropDeadStreamed(true); }
 
 void SdlRenderer::SetViewport(const SDL_Rect& area) { viewport = area; }
 
@@ -70,7 +73,42 @@ SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
 
 TextImage SdlRenderer::RenderText(const TextRequest& request) { return texts.Get(request, frame); }
 
+SDL_Texture* SdlRenderer::StreamedTexture(StreamingTexture& picture) {
+    auto it = streamed.find(picture.Id());
+    if (it == streamed.end()) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                           picture.Width(), picture.Height());
+        if (!t) {
+            Log::Errorf("A written picture's texture could not be made: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        it = streamed.emplace(picture.Id(), Streamed{t, picture.Liveness()}).first;
+        picture.MarkAllDirty();
+    }
+    const PixelRect& d = picture.Dirty();
+    if (!d.Empty()) {
+        SDL_Rect r{d.x, d.y, d.w, d.h};
+        const uint8_t* first = picture.Pixels() + static_cast<ptrdiff_t>(d.y) * picture.Pitch() + d.x * 4;
+        SDL_UpdateTexture(it->second.texture, &r, first, picture.Pitch());
+        picture.ClearDirty();
+    }
+    return it->second.texture;
+}
+
+void SdlRenderer::DropDeadStreamed(bool all) {
+    for (auto it = streamed.begin(); it != streamed.end();) {
+        if (all || it->second.alive.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = streamed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlRenderer::EndFrame() {
+    DropDeadStreamed(false);
     ++frame;
     if (frame % kEvictEvery == 0) {
         textures.Evict(frame, software ? kExactCacheAge : kCacheAge);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/draw/Renderer.h"
 #include "engine/draw/TextCache.h"
@@ -18,6 +20,9 @@ class SdlRenderer : public Renderer {
 public:
     // Draws through `renderer`, which must outlive this object (destroy this first).
     explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // The drawing area inside the output (letterboxing); Width and Height are its size.
     void SetViewport(const SDL_Rect& area);
@@ -31,6 +36,7 @@ public:
                        int indexCount) override;
     SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) override;
     TextImage RenderText(const TextRequest& request) override;
+    SDL_Texture* StreamedTexture(StreamingTexture& picture) override;
     void EndFrame() override;
     bool SnapsToPixels() const override { return software; }
 
@@ -41,6 +47,13 @@ private:
     SDL_Rect viewport{0, 0, 1, 1};
     TextureCache textures;
     TextCache texts;
+    // Streaming textures of run-time pictures, dropped once their picture is gone.
+    struct Streamed {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<void> alive;
+    };
+    std::unordered_map<uint64_t, Streamed> streamed;
+    void DropDeadStreamed(bool all);
     int64_t frame = 0;
     bool software = false;
     bool drawErrorReported = false;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "game/modes/standin/StandInMode.h"
+#include "support/DecorationPlay.h"
 #include "support/WholeGame.h"
 
 namespace {
@@ -64,7 +65,13 @@ TEST_P(MainSceneWholeTest, ADecorationTablePutsTheFinishedWorkIntoAGiftBoxAndCom
     std::string name = mode->Name().substr(0, mode->Name().find('('));
     EXPECT_TRUE(name == "SockMode" || name == "GlovesMode") << name;
 
-    Tap(mode->GetComponent<StandInMode>()->finishBtn->GetGameObject());
+    // Played as a child would: the first choice of every step, the sign tapped to move on.
+    auto* decoration = mode->GetComponent<DecorModeBase>();
+    ASSERT_NE(decoration, nullptr);
+    DecorationPlay::Hands hands{[this](Engine::Vec2 p) { Tap(p); }, [this](Engine::Vec2 a, Engine::Vec2 b) { Drag(a, b); },
+                                [this](double s) { RunSeconds(s); },
+                                [this](const Engine::GameObject* go) { return CentreOf(go); }};
+    ASSERT_TRUE(DecorationPlay::PlayToEnd(*decoration, hands));
     EXPECT_TRUE(Shown(gui->giftPanel.Get()));
     EXPECT_EQ(Started("sfx_firework"), 1);
     EXPECT_EQ(Started("voice_pomko_hooray"), 0);
@@ -81,9 +88,16 @@ TEST_P(MainSceneWholeTest, ADecorationTablePutsTheFinishedWorkIntoAGiftBoxAndCom
     EXPECT_FALSE(mode);
     EXPECT_FALSE(Shown(gui->giftPanel.Get()));
     EXPECT_TRUE(Shown(gui->homePanel.Get()));
-    EXPECT_EQ(GameEvents(), (std::vector<std::string>{"Mo_Popup_Home", "Bat_dau_choi_" + name + "_",
-                                                      "Hoan_Thanh_Mode_" + name + "_", "Mo_Popup_Gift",
-                                                      "Mo_Popup_Home"}));
+    // The mode reports its first step as it starts, before the home panel reports the start.
+    std::vector<std::string> steps = name == "SockMode"
+                                         ? std::vector<std::string>{"Session_tat_0", "Session_tat_1", "Session_tat_2",
+                                                                    "Session_tat_3", "Session_tat_4"}
+                                         : std::vector<std::string>{"Session_Bao_tay0", "Session_Bao_tay1",
+                                                                    "Session_Bao_tay2", "Session_Bao_tay3"};
+    std::vector<std::string> expected{"Mo_Popup_Home", steps.front(), "Bat_dau_choi_" + name + "_"};
+    expected.insert(expected.end(), steps.begin() + 1, steps.end());
+    expected.insert(expected.end(), {"Hoan_Thanh_Mode_" + name + "_", "Mo_Popup_Gift", "Mo_Popup_Home"});
+    EXPECT_EQ(GameEvents(), expected);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
