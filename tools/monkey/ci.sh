@@ -4,9 +4,10 @@
 # saves. Prints how long each part took. POMKO_MONKEY_ACTIONS overrides the actions per run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bash tools/install-deps.sh
 began=$SECONDS
 cmake --preset sanitize > /dev/null
-cmake --build --preset sanitize -j "$(nproc)"
+cmake --build --preset sanitize -j "$(nproc)" --target pomko  # the game only: its tests run in the debug build
 built=$SECONDS
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
