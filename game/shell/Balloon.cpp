@@ -30,7 +30,8 @@ void Balloon::OnAnimation() {
     Engine::GameObject* go = GetGameObject();
     go->SetLocalPosition({random.Range(-kSpreadX, kSpreadX), 0, 0});
     float top = random.Range(kRiseMinY, kRiseMaxY);
-    float seconds = random.Range(kRiseMinSeconds, kRiseMaxSeconds);
+    float seconds = random.Range(kRiseMinSeconds, kRiseMaxSeconds) * (top + extraRise) / top;
+    top += extraRise;
     tweenMove = Engine::Tweens::LocalMoveY(go, top, seconds).SetEase(Engine::Ease::Linear).OnComplete([go] {
         go->SetActive(false);
     });

@@ -34,11 +34,14 @@ public:
     static constexpr float kPopSeconds = 1;
 
     std::vector<std::shared_ptr<Engine::Sprite>> ballSprites;
+    // Canvas units added to every rise, at the same speed (the GUI manager sets it on screens
+    // that show more than the canvas's height); 0 by default.
+    float extraRise = 0;
 
     // (Re)launches the balloon: stops the rise under way, shows the picture, puts the balloon at
     // local (x, 0, 0) with x drawn in [-kSpreadX, kSpreadX], and rises linearly to a local y
-    // drawn in [kRiseMinY, kRiseMaxY] over a time drawn in [kRiseMinSeconds, kRiseMaxSeconds];
-    // at the top it deactivates. Does not activate the balloon.
+    // drawn in [kRiseMinY, kRiseMaxY] (plus extraRise) over a time drawn in [kRiseMinSeconds,
+    // kRiseMaxSeconds] (lengthened alike); at the top it deactivates. Does not activate the balloon.
     void OnAnimation();
     // The pop: stops the rise, hides the picture, plays the burst and the pop sound (at the
     // effects channel's volume, so the sound switch silences it too), and deactivates

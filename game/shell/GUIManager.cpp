@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
@@ -85,6 +86,7 @@ void GUIManager::Reflect(Engine::TypeBuilder<GUIManager>& b) {
 void GUIManager::Awake() {
     Brix::Common::SingleInstance::Claim(instance, this);
     if (blackPanel) finishedDimAlpha = blackPanel->GetAlpha();
+    if (balloonZone) balloonZoneY = balloonZone->AnchoredPosition().y;
 }
 
 void GUIManager::Start() {
@@ -276,9 +278,16 @@ void GUIManager::InitPomkoAndFriends() {
 }
 
 void GUIManager::PlayBalloon() {
-    if (balloonZone) balloonZone->SetAsLastSibling();
+    // A screen narrower than 4:3 shows margins above and below the canvas: the balloons start
+    // below the screen's bottom rather than the canvas's, and rise past the screen's top.
+    float margin = std::max(0.0f, Engine::ScreenMapping::Of(GetWorld()).VisibleSize().y - Engine::ScreenMapping::kCanvasHeight) / 2;
+    if (balloonZone) {
+        balloonZone->SetAsLastSibling();
+        balloonZone->SetAnchoredPosition({balloonZone->AnchoredPosition().x, balloonZoneY - margin});
+    }
     for (const auto& balloon : balloons) {
         if (!balloon) continue;
+        balloon->extraRise = 2 * margin;
         Engine::GameObject* go = balloon->GetGameObject();
         go->SetLocalPosition({0, 0, 0});
         balloon->OnAnimation();

@@ -141,5 +141,6 @@ private:
     Engine::Ref<Engine::GameObject> curMode;
     Engine::Tween punchTween;
     float finishedDimAlpha = 0.7f;
+    float balloonZoneY = 0;  // as authored, canvas units
     Engine::Subscriptions forLifetime;
 };

@@ -214,6 +214,28 @@ TEST_F(GUIManagerTest, AFinishedItemAfterACelebrationDimsAtTheAuthoredAlphaNotTh
     EXPECT_NEAR(gui->blackPanel->GetAlpha(), authored, 1e-6f);
 }
 
+TEST_F(GUIManagerTest, OnAnUprightPhoneTheBalloonsRiseFromBelowTheScreenToAboveIt) {
+    world->App().screenWidth = 1080;
+    world->App().screenHeight = 1920;
+    Frames(1);
+    Engine::ScreenMapping screen = Engine::ScreenMapping::Of(*world);
+    EventManager::OnEndgame.Invoke(MakeMode("SnowingMode"), true, nullptr);
+    for (const auto& balloon : gui->Balloons()) {
+        Engine::GameObject* go = balloon->GetGameObject();
+        EXPECT_GT(Engine::ObjectBounds::Screen(*go, screen).y, 1920) << "starts below the screen";
+        EXPECT_NEAR(balloon->extraRise, 2560 - 1080, 1e-2f);
+    }
+    Engine::GameObject* first = gui->Balloons()[0]->GetGameObject();
+    float lowest = first->Position().y, highest = lowest;
+    for (int i = 0; i < 60 * 12 && first->ActiveSelf(); ++i) {
+        Frames(1);
+        highest = std::max(highest, first->Position().y);
+    }
+    Engine::Rect top = Engine::ObjectBounds::Screen(*first, screen);
+    EXPECT_LT(top.y + top.height, 0) << "the rise ends above the screen";
+    EXPECT_GT(highest - lowest, 25.6f);
+}
+
 TEST_F(GUIManagerTest, TheCelebrationWaitsOnRealTimeNotOnTheGamesTimeScale) {
     Engine::GameObject* mode = MakeMode("CookingMode");
     Engine::Ref<Engine::GameObject> modeRef = mode;

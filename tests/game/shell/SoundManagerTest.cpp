@@ -70,6 +70,27 @@ TEST_F(SoundManagerTest, VoiceLinesComeFromTheSpeakersList) {
     EXPECT_EQ(ClipOf(sound->Sfx()), "number_7");
 }
 
+TEST_F(SoundManagerTest, EveryHomeCharacterSpeaksWithItsOwnVoiceAndPomkoAndMirraByTheirSex) {
+    struct Case {
+        const char* character;
+        const char* hello;
+        const char* laugh;
+    };
+    for (Case c : {Case{"Pomko", "voice_pomko_hello", "voice_pomko_laugh"},
+                   Case{"Mirra", "voice_mirra_hello", "voice_mirra_laugh"},
+                   Case{"Bruno", "voice_bruno_hello", "voice_bruno_laugh"},
+                   Case{"Lumi", "voice_lumi_hello", "voice_lumi_laugh"},
+                   Case{"Teacher", "voice_teacher_hello", "voice_teacher_laugh"}}) {
+        Engine::GameObject* go = world->Instantiate(c.character);
+        ASSERT_NE(go, nullptr) << c.character;
+        auto* character = go->GetComponent<CharacterAnimation>();
+        character->PlayWaveHand();
+        EXPECT_EQ(ClipOf(sound->Sfx()), c.hello) << c.character;
+        character->PlayLaugh();
+        EXPECT_EQ(ClipOf(sound->Sfx()), c.laugh) << c.character;
+    }
+}
+
 TEST_F(SoundManagerTest, AMutedChannelKeepsPlayingSilentlyUntilEnabled) {
     sound->MuteSound(SoundType::SFx);
     sound->PlayOtherSfx(SfxOtherType::Firework);
