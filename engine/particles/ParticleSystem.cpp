@@ -57,6 +57,15 @@ void ParticleSystem::Play() {
     EmitCycle(-1, 0);  // bursts at time zero come out at once
 }
 
+void ParticleSystem::PlayWithChildren() {
+    GameObject* go = GetGameObject();
+    if (!go) {
+        Play();
+        return;
+    }
+    for (ParticleSystem* part : go->GetComponentsInChildren<ParticleSystem>(true)) part->Play();
+}
+
 void ParticleSystem::Stop() { emitting = false; }
 
 void ParticleSystem::Clear() { alive = 0; }

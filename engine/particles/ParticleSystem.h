@@ -76,6 +76,9 @@ public:
 
     // Starts a new cycle from its beginning (live particles go on).
     void Play();
+    // Plays this effect and every effect below it, hidden ones included (they emit once shown):
+    // one burst authored as several pieces (confetti of several shapes) starts as one.
+    void PlayWithChildren();
     // Stops emitting; live particles finish their lives.
     void Stop();
     // Removes every live particle.

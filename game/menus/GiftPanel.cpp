@@ -12,6 +12,7 @@
 #include "game/shell/GUIManager.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/StickerDataSO.h"
+#include "game/toolkit/Master.h"
 
 ENGINE_REGISTER_TYPE(GiftPanel)
 
@@ -21,20 +22,14 @@ namespace {
 constexpr float kPictureLift = 3;
 constexpr const char* kStickerData = "Sticker Data";
 
-template <class T>
-Engine::GameObject* ObjectOf(const Engine::Ref<T>& ref) {
-    return ref ? ref->GetGameObject() : nullptr;
-}
-
-void SetShown(Engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using Brix::Common::ObjectOf;
+using Brix::Common::SetShown;
 
 // Shows an effect and starts it from the beginning.
 void ShowEffect(Engine::ParticleSystem* effect) {
     if (!effect) return;
     effect->GetGameObject()->SetActive(true);
-    GUIManager::PlayEffect(effect);
+    effect->PlayWithChildren();
 }
 
 bool PointerWentDown(const Engine::Input& input) {
@@ -133,8 +128,8 @@ void GiftPanel::Reveal() {
     ShowEffect(starExploreFx.Get());
     Engine::Tweens::DelayedCall(kFireworkDelay, [this] {
         PlaySfx(SfxOtherType::Firework);
-        GUIManager::PlayEffect(starUpFx1.Get());
-        GUIManager::PlayEffect(starUpFx2.Get());
+        if (starUpFx1) starUpFx1->PlayWithChildren();
+        if (starUpFx2) starUpFx2->PlayWithChildren();
         ShowEffect(rainbowFx.Get());
     }, this);
     Engine::GameObject* pic = ObjectOf(picture);
@@ -170,8 +165,8 @@ void GiftPanel::AssignToPutGift(Engine::GameObject* _curItem) {
     curItem = _curItem;
     putFrame = GetWorld().GetTime().frameCount;
     if (GUIManager* gui = GUIManager::instance.Get()) gui->OpenPanel(PanelType::Gift);
-    GUIManager::PlayEffect(starUpFx1.Get());
-    GUIManager::PlayEffect(starUpFx2.Get());
+    if (starUpFx1) starUpFx1->PlayWithChildren();
+    if (starUpFx2) starUpFx2->PlayWithChildren();
     StartRoutine(HintTapRoutine());
 }
 

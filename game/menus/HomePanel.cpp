@@ -19,6 +19,7 @@
 #include "game/menus/ModeItem.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
+#include "game/toolkit/Master.h"
 #include "game/toolkit/RandomNoRepeat.h"
 
 ENGINE_REGISTER_TYPE(HomePanel)
@@ -36,11 +37,8 @@ constexpr float kBeckonDegrees = 2;
 constexpr int kBeckonVibrato = 2;
 const char* const kGiftTitle = "Do you want to open a Gift?";
 
-Engine::GameObject* ObjectOf(Engine::Component* c) { return c ? c->GetGameObject() : nullptr; }
-
-void SetShown(const Engine::Ref<Engine::Button>& button, bool shown) {
-    if (button) button->GetGameObject()->SetActive(shown);
-}
+using Brix::Common::ObjectOf;
+using Brix::Common::SetShown;
 
 }  // namespace
 

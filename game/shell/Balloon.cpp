@@ -5,7 +5,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/shell/GUIManager.h"
 #include "game/shell/SoundManager.h"
 
 ENGINE_REGISTER_TYPE(Balloon)
@@ -40,7 +39,7 @@ void Balloon::OnAnimation() {
 void Balloon::OnPointerDown(Engine::PointerEventData&) {
     tweenMove.Kill();
     if (imageBall) imageBall->SetEnabled(false);
-    GUIManager::PlayEffect(effectPop.Get());
+    if (effectPop) effectPop->PlayWithChildren();
     if (soundPop) {
         // The pop has its own source, so that it does not cut the hooray; it still follows the
         // settings' sound switch, which sets the effects channel's volume.

@@ -26,6 +26,7 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
+#include "game/toolkit/Master.h"
 #include "game/toolkit/RandomNoRepeat.h"
 #include "game/toolkit/SingleInstance.h"
 
@@ -41,10 +42,7 @@ constexpr float kPunchSeconds = 1;
 constexpr int kPunchVibrato = 3;
 constexpr float kPunchElasticity = 1;
 
-template <class T>
-Engine::GameObject* ObjectOf(const Engine::Ref<T>& ref) {
-    return ref ? ref->GetGameObject() : nullptr;
-}
+using Brix::Common::ObjectOf;
 
 // The name a panel is reported under, or null for a panel that is not reported.
 const char* AnalyticsName(PanelType panelType) {
@@ -144,23 +142,7 @@ void GUIManager::PlayLoading(std::function<void()> onComplete) {
 }
 
 void GUIManager::ScaleImage(Engine::Image* item, float width, float height) {
-    if (!item) return;
-    item->SetNativeSize();
-    Engine::GameObject* go = item->GetGameObject();
-    Engine::Vec2 size = go->Size();
-    if (size.x <= 0 || size.y <= 0) {
-        Engine::Log::Warningf("ScaleImage: \"{}\" has no picture size to fit", go->Name());
-        return;
-    }
-    if (size.y > size.x) {
-        ratio = size.y / size.x;
-        go->SetSizeWithCurrentAnchors(0, height / ratio);
-        go->SetSizeWithCurrentAnchors(1, height);
-    } else {
-        ratio = size.x / size.y;
-        go->SetSizeWithCurrentAnchors(0, width);
-        go->SetSizeWithCurrentAnchors(1, width / ratio);
-    }
+    if (float fitted = Brix::Common::Master::FitImage(item, width, height); fitted > 0) ratio = fitted;
 }
 
 void GUIManager::Onback(Engine::GameObject* mode) {
@@ -232,9 +214,7 @@ void GUIManager::PlayConfetti(Engine::ParticleSystem* effect) {
 }
 
 void GUIManager::PlayEffect(Engine::ParticleSystem* effect) {
-    if (!effect) return;
-    for (Engine::ParticleSystem* part : effect->GetGameObject()->GetComponentsInChildren<Engine::ParticleSystem>(true))
-        part->Play();
+    if (effect) effect->PlayWithChildren();
 }
 
 void GUIManager::InitBalloon() {

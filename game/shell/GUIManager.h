@@ -110,8 +110,7 @@ public:
     // The black panel's alpha as authored, used at the end of a decoration or puzzle mode.
     float FinishedDimAlpha() const { return finishedDimAlpha; }
 
-    // Plays a particle effect and every effect below it, hidden ones included (they emit once
-    // shown), as a burst made of several pieces (confetti of several shapes) is authored.
+    // effect->PlayWithChildren(), for a null effect too.
     static void PlayEffect(Engine::ParticleSystem* effect);
 
     static void Reflect(Engine::TypeBuilder<GUIManager>& b);

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/draw/ScreenMapping.h"
+#include "game/toolkit/Master.h"
 #include "game/toolkit/SingleInstance.h"
 #include "services/ads/MediationAdapter.h"
 
@@ -65,22 +66,5 @@ void GameManager::GetCurrentPosition(Engine::GameObject* _transform) {
 }
 
 void GameManager::ScaleImage(Engine::Image* item, float width, float height) {
-    if (!item) return;
-    item->SetNativeSize();
-    Engine::GameObject* go = item->GetGameObject();
-    Engine::Vec2 size = go->Size();
-    float w = size.x, h = size.y;
-    if (w <= 0 || h <= 0) {
-        Engine::Log::Warningf("ScaleImage: \"{}\" has no picture size to fit", go->Name());
-        return;
-    }
-    if (h > w) {
-        ratio = h / w;
-        go->SetSizeWithCurrentAnchors(0, height / ratio);
-        go->SetSizeWithCurrentAnchors(1, height);
-    } else {
-        ratio = w / h;
-        go->SetSizeWithCurrentAnchors(0, width);
-        go->SetSizeWithCurrentAnchors(1, width / ratio);
-    }
+    if (float fitted = Brix::Common::Master::FitImage(item, width, height); fitted > 0) ratio = fitted;
 }

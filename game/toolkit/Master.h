@@ -1,12 +1,18 @@
 #pragma once
 // Small helpers of the toolkit: event-trigger wiring, child lookup, platform and orientation
-// tests, alpha changes. No state.
+// tests, alpha changes, fitting a picture into a box; the object of a component and showing or
+// hiding it. No state.
 
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
+
+namespace Engine {
+class Image;
+}
 
 namespace Brix::Common {
 
@@ -33,6 +39,29 @@ public:
 
     // Keeps the graphic's (image's or text's) red, green and blue and sets its alpha to `a`.
     static void ChangeAlpha(Engine::Graphic* graphic, float a);
+
+    // Fits the image's picture into a box of width x height canvas units keeping its aspect: the
+    // image first takes its picture's native size, then its longer side takes the box's size on
+    // that side. Returns the longer side over the shorter; 0, one warning and the image left as
+    // it is when the picture has no area (or there is no image).
+    static float FitImage(Engine::Image* image, float width, float height);
 };
+
+// The object of a component (or of a Ref to one, or the object itself); null for null.
+inline Engine::GameObject* ObjectOf(Engine::GameObject* go) { return go; }
+inline Engine::GameObject* ObjectOf(const Engine::Component* c) { return c ? c->GetGameObject() : nullptr; }
+template <class T>
+Engine::GameObject* ObjectOf(const Engine::Ref<T>& ref) {
+    return ObjectOf(ref.Get());
+}
+
+// Shows or hides an object (SetActive), or the object of a component; null does nothing.
+inline void SetShown(Engine::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+template <class T>
+void SetShown(const Engine::Ref<T>& ref, bool shown) {
+    SetShown(ObjectOf(ref), shown);
+}
 
 }  // namespace Brix::Common

@@ -52,6 +52,18 @@ TEST_F(Particles, EmitsBurstsAndRateOverACycle) {
     }
 }
 
+TEST_F(Particles, PlayWithChildrenStartsEveryPieceBelowItHiddenOnesIncluded) {
+    ParticleSystem* root = Make();
+    GameObject* hidden = world->CreateObject("Hidden", root->GetGameObject(), true);
+    auto* piece = hidden->AddComponent<ParticleSystem>();
+    hidden->SetActive(false);
+    auto* apart = world->CreateObject("Apart", nullptr, true)->AddComponent<ParticleSystem>();
+    root->PlayWithChildren();
+    EXPECT_TRUE(root->IsEmitting());
+    EXPECT_TRUE(piece->IsEmitting());
+    EXPECT_FALSE(apart->IsEmitting());
+}
+
 TEST_F(Particles, StopsAfterItsCycleAndDiesOut) {
     ParticleSystem* ps = Make();
     ps->lifetime = {0.5f, 0.5f};
