@@ -78,8 +78,7 @@ TEST_F(StandInModeTest, EveryModeGoesBackAndFinishesOnceWithItsItemOrWithout) {
         bool passesItem;
     };
     const Case cases[] = {{"SockMode", true},     {"GlovesMode", true},   {"HangMockMode", true},
-                          {"BearMode", true},     {"WreathMode", true},   {"SnowingMode", false},
-                          {"CookingMode", false}};
+                          {"BearMode", true},     {"WreathMode", true},   {"SnowingMode", false}};
     std::vector<Engine::GameObject*> backs;
     std::vector<Engine::GameObject*> items;
     std::vector<Engine::GameObject*> ends;

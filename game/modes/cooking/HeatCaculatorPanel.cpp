@@ -1,0 +1,3 @@
+#include "game/modes/cooking/HeatCaculatorPanel.h"
+
+ENGINE_REGISTER_TYPE(HeatCaculatorPanel)
