@@ -18,23 +18,18 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
 #include "game/shell/StickerDataSO.h"
-#include "support/GameWorldFixture.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
 using BoxState = GiftAnimation::AnimState;
 
 // The gift panel of the real main scene, headless on the test clock.
-class GiftPanelTest : public GameTest::GameWorldTest {
+class GiftPanelTest : public GameTest::MainSceneTest {
 protected:
     void SetUp() override {
-        GameWorldTest::SetUp();
-        MakeWorld();
-        world->System<Engine::AudioSystem>().OpenSilent();
-        ASSERT_TRUE(world->LoadSceneNow("Main"));
-        Frames(2);
-        gui = GUIManager::instance.Get();
-        ASSERT_NE(gui, nullptr);
+        MainSceneTest::SetUp();
+        if (HasFatalFailure()) return;
         gift = gui->giftPanel.Get();
         box = gift->GiftAnim();
         ASSERT_NE(box, nullptr);
@@ -45,7 +40,7 @@ protected:
     }
     void TearDown() override {
         EventManager::OnCompleteOpenGift.Remove(this);
-        GameWorldTest::TearDown();
+        MainSceneTest::TearDown();
     }
 
     void OpenWith(const std::string& sprite) {
@@ -53,27 +48,9 @@ protected:
         gui->OpenPanel(PanelType::Gift);
         Frames(1);
     }
-    void Press(Engine::PointerPhase phase, Engine::Vec2 at = {960, 540}) {
-        world->System<Engine::Input>().Push({0, phase, at});
-        Frames(1);
-    }
-    void Tap() {
-        Press(Engine::PointerPhase::Down);
-        Press(Engine::PointerPhase::Up);
-    }
-    void RunSeconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
-    int Started(const std::string& clip) const {
-        int n = 0;
-        for (const auto& s : world->System<Engine::AudioSystem>().StartedClips()) n += s.clip == clip;
-        return n;
-    }
-    // When the clip was last started (world seconds), -1 when never.
-    double StartTime(const std::string& clip) const {
-        double at = -1;
-        for (const auto& s : world->System<Engine::AudioSystem>().StartedClips())
-            if (s.clip == clip) at = s.time;
-        return at;
-    }
+    // At the screen's centre unless said otherwise.
+    void Press(Engine::PointerPhase phase, Engine::Vec2 at = {960, 540}) { MainSceneTest::Press(at, phase); }
+    void Tap() { MainSceneTest::Tap({960, 540}); }
     Engine::GameObject* Picture() const { return gift->picture->GetGameObject(); }
     static bool Shown(const Engine::Ref<Engine::ParticleSystem>& fx) { return fx->GetGameObject()->ActiveSelf(); }
     std::string Skin() const {
@@ -81,7 +58,6 @@ protected:
         return skin ? skin->Name() : "default";
     }
 
-    GUIManager* gui = nullptr;
     GiftPanel* gift = nullptr;
     GiftAnimation* box = nullptr;
     int giftsClosed = 0;

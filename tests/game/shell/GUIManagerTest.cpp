@@ -28,22 +28,13 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
 #include "support/GameWorldFixture.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
 // The real main scene, headless on the test clock.
-class GUIManagerTest : public GameTest::GameWorldTest {
+class GUIManagerTest : public GameTest::MainSceneTest {
 protected:
-    void SetUp() override {
-        GameWorldTest::SetUp();
-        MakeWorld();
-        world->System<Engine::AudioSystem>().OpenSilent();
-        ASSERT_TRUE(world->LoadSceneNow("Main"));
-        Frames(2);
-        gui = GUIManager::instance.Get();
-        ASSERT_NE(gui, nullptr);
-    }
-
     Engine::GameObject* Canvas() const { return gui->canvas->GetGameObject(); }
     // A stand-in mode created on the canvas, as the home panel does.
     Engine::GameObject* MakeMode(const std::string& templateName) {
@@ -54,27 +45,8 @@ protected:
     static bool InFront(const Engine::GameObject* go) {
         return go->ActiveSelf() && go->SiblingIndex() == static_cast<int>(go->Parent()->ChildCount()) - 1;
     }
-    int Started(const std::string& clip) const {
-        int n = 0;
-        for (const auto& s : world->System<Engine::AudioSystem>().StartedClips()) n += s.clip == clip;
-        return n;
-    }
-    void RunSeconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
-    void Press(Engine::Vec2 screen, Engine::PointerPhase phase) {
-        world->System<Engine::Input>().Push({0, phase, screen});
-        Frames(1);
-    }
-    void Tap(Engine::Vec2 screen) {
-        Press(screen, Engine::PointerPhase::Down);
-        Press(screen, Engine::PointerPhase::Up);
-    }
-    Engine::Vec2 CentreOf(const Engine::GameObject* go) const {
-        return Engine::ObjectBounds::ScreenCentre(*go, Engine::ScreenMapping::Of(*world));
-    }
     static bool FacesRight(const Engine::GameObject* go) { return go->WorldMatrix().MultiplyVector({1, 0, 0}).x < 0; }
     std::string LastReport() const { return FirebaseManager::instance->logString; }
-
-    GUIManager* gui = nullptr;
 };
 
 TEST_F(GUIManagerTest, TheMainSceneSetsEveryReferenceAndShowsOnlyTheIntro) {
