@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/modes/snowball/SnowingMode.h"
 #include "game/modes/standin/StandInMode.h"
+#include "support/SnowballFight.h"
 #include "support/WholeGame.h"
 
 namespace {
@@ -24,11 +26,12 @@ TEST_P(BackInTheMiddleTest, EveryTableCanBeLeftAtAnyMomentAndTheGameGoesOn) {
             PressBackAndExpectHome(mode, 0.5);
         }
     }
-    // Played on: the snowball table still ends in the celebration.
+    // Played on: the snowball fight is still won to the celebration.
     Engine::Ref<Engine::GameObject> mode = StartTable(4);
     ASSERT_TRUE(mode);
-    auto* standIn = mode->GetComponent<StandInMode>();
-    if (standIn) Tap(standIn->finishBtn->GetGameObject());
+    ASSERT_TRUE(SnowballFight::PlayToWin(
+        mode->GetComponent<SnowingMode>(), [this](const Engine::GameObject* go) { Tap(go); },
+        [this](double seconds) { RunSeconds(seconds); }));
     RunSeconds(5.5);
     EXPECT_FALSE(mode);
     EXPECT_TRUE(Shown(gui->homePanel.Get()));

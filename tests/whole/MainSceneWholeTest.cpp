@@ -6,7 +6,9 @@
 
 #include <fstream>
 
+#include "game/modes/snowball/SnowingMode.h"
 #include "game/modes/standin/StandInMode.h"
+#include "support/SnowballFight.h"
 #include "support/DecorationPlay.h"
 #include "support/WholeGame.h"
 
@@ -29,7 +31,10 @@ TEST_P(MainSceneWholeTest, TheSnowballTableEndsInACelebrationAndComesBackHome) {
     EXPECT_FALSE(Shown(gui->homePanel.Get()));
     EXPECT_EQ(StartedFrom("music_ingame_"), 1);
 
-    Tap(mode->GetComponent<StandInMode>()->finishBtn->GetGameObject());
+    // Played as a child would: every thrower tapped until the scenery reaches its end.
+    ASSERT_TRUE(SnowballFight::PlayToWin(
+        mode->GetComponent<SnowingMode>(), [this](const Engine::GameObject* go) { Tap(go); },
+        [this](double seconds) { RunSeconds(seconds); }));
     EXPECT_EQ(Started("voice_pomko_hooray"), 1);
     RunSeconds(1);
     EXPECT_TRUE(gui->blackPanel->GetGameObject()->ActiveSelf());

@@ -17,7 +17,7 @@ TEST_F(StandInModeTest, EveryModeGoesBackAndFinishesOnceWithItsItemOrWithout) {
         const char* name;
         bool passesItem;
     };
-    const Case cases[] = {{"BearMode", true}, {"WreathMode", true}, {"SnowingMode", false}};
+    const Case cases[] = {{"BearMode", true}, {"WreathMode", true}};
     std::vector<Engine::GameObject*> backs;
     std::vector<Engine::GameObject*> items;
     std::vector<Engine::GameObject*> ends;
