@@ -115,7 +115,7 @@ def reward(portrait):
     ])
     close = node("CloseX", (120, 120), (-95, -80), (1, 1), components=[image("ads/close_x", raycast=True), button()])
     popup = stretch("StopPopup", [image("ui/black", "#000000a8", raycast=True),
-                                  {"type": "StopRewardAdsPopup", "fields": {"resumeBtn": "Card/Resume", "stopBtn": "Card/Stop"}}], [
+                                  {"type": "StopRewardAdsPopup", "fields": {"resumeBtn": "StopPopup/Card/Resume", "stopBtn": "StopPopup/Card/Stop"}}], [
         node("Card", (820, 520), components=[image("ui/panel_board", raycast=True)], children=[
             node("Question", (700, 140), (0, 130), components=[text("Stop the video? No gift then.", 52)]),
             node("Resume", (200, 200), (-150, -90), components=[image("ui/button_play", raycast=True), button()]),

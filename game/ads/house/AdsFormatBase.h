@@ -44,7 +44,7 @@ public:
     static void Reflect(Engine::TypeBuilder<AdsFormatBase>& b);
 
 protected:
-    virtual bool IsInterAds() const = 0;
+    virtual bool IsInterAds() const { return true; }
 
     float currentTimeScale = 1;
     std::string urlGame;
