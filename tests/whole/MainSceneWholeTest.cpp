@@ -128,7 +128,7 @@ TEST_P(MainSceneWholeTest, TheHomeGiftOpensAStickerAndAModesBackButtonGoesStraig
 
     Engine::Ref<Engine::GameObject> mode = StartTable(2);
     ASSERT_TRUE(mode);
-    Tap(mode->GetComponent<StandInMode>()->backBtn->GetGameObject());
+    Tap(mode->GetComponent<ModeBase>()->backBtn->GetGameObject());
     RunSeconds(0.1);
     EXPECT_FALSE(mode);
     EXPECT_TRUE(Shown(gui->homePanel.Get()));

@@ -17,7 +17,9 @@ TEST_F(StandInModeTest, EveryModeGoesBackAndFinishesOnceWithItsItemOrWithout) {
         const char* name;
         bool passesItem;
     };
-    const Case cases[] = {{"BearMode", true}, {"WreathMode", true}};
+    // The stand-in room itself: every table has its real game now (the puzzles' cases are in
+    // PuzzleModesTest).
+    const Case cases[] = {{"StandInMode", true}};
     std::vector<Engine::GameObject*> backs;
     std::vector<Engine::GameObject*> items;
     std::vector<Engine::GameObject*> ends;

@@ -1,0 +1,40 @@
+// The endless strip drifting with 200 items: one world frame per iteration, with the drift
+// routine moving every item and wrapping the ones that leave the mask. Reports CPU time per frame
+// and heap allocations per frame (the drift must make none). No rendering.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/toolkit/ui/VerticalScrollInfinity.h"
+
+namespace {
+
+using namespace Engine;
+
+void BM_StripDrift(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    const int items = static_cast<int>(state.range(0));
+    World world(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .dataDir = "", .seed = 1, .logToFile = false});
+    GameObject* canvas = world.CreateObject("Canvas", nullptr, true);
+    canvas->AddComponent<Canvas>();
+    GameObject* go = world.Instantiate("PuzzleStrip", canvas);
+    auto* strip = go->GetComponent<Brix::UIExtend::VerticalScrollInfinity>();
+    strip->velocity = 30;  // fast enough that items wrap every few frames
+    strip->Setup(items, nullptr);
+    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
+    long before = BenchAllocations::Count();
+    long frames = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
+    state.SetItemsProcessed(frames * items);
+}
+BENCHMARK(BM_StripDrift)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
