@@ -40,7 +40,7 @@ public:
         std::vector<std::string> args = {"python3", tools + "/house_ad_server.py", "--port", "0", "--port-file",
                                          (dir / "ports").string(), "--fail", options.fail, "--ads",
                                          std::to_string(options.ads), "--stall", std::to_string(options.stallSeconds),
-                                         "--lifetime", "300"};
+                                         "--lifetime", "300", "--exit-with-parent"};
         if (!options.mediaDir.empty()) args.insert(args.end(), {"--media", options.mediaDir});
         if (options.https) {
             std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();

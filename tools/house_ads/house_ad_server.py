@@ -196,6 +196,7 @@ def main():
     p.add_argument("--fail", default="none", choices=sorted(MODES))
     p.add_argument("--stall", type=float, default=20.0, help="seconds a stalled answer waits")
     p.add_argument("--lifetime", type=float, default=3600.0, help="the server stops by itself after this many seconds")
+    p.add_argument("--exit-with-parent", action="store_true", help="stop when the process that started us is gone (tests)")
     p.add_argument("--verbose", action="store_true")
     args = p.parse_args()
 
@@ -219,11 +220,12 @@ def main():
         os.replace(tmp, args.port_file)
     print(f"house ad server on http://127.0.0.1:{servers[0].server_address[1]}"
           + (f" and https://127.0.0.1:{https_port}" if https_port else ""), flush=True)
+    parent = os.getppid()
     deadline = time.monotonic() + args.lifetime
     try:
         while time.monotonic() < deadline:
             time.sleep(0.2)
-            if os.getppid() == 1:  # the test that started us is gone
+            if args.exit_with_parent and os.getppid() != parent:
                 break
     except KeyboardInterrupt:
         pass

@@ -76,10 +76,10 @@ def interstitial(portrait):
     sample["children"] = [node("Banner", (1000, 523), components=[
         image(None, "#ffffff", raycast=True), button(),
         {"type": "KeepRatio", "fields": {"sampleRect": "BannerArea", "mode": 1, "size": [1200, 628], "playAwake": True}}])]
-    close = node("Close", (250, 110), (-150, -85), (1, 1), components=[image("ads/pill", raycast=True), button()], children=[
-        node("CloseText", (110, 90), (-45, 0), components=[text("\u2715", 70, "#f8f9fb")]),
-        node("CloseTime", (80, 90), (60, 0), components=[text("5", 70, "#f4c542")]),
-        node("Check", (80, 80), (60, 0), components=[image("ads/check")], active=False),
+    close = node("Close", (330, 110), (-190, -85), (1, 1), components=[image("ads/pill", raycast=True), button()], children=[
+        node("CloseText", (200, 90), (-50, 0), components=[text("Close", 56, "#f8f9fb")]),
+        node("CloseTime", (80, 90), (100, 0), components=[text("5", 70, "#f4c542")]),
+        node("Check", (80, 80), (100, 0), components=[image("ads/check")], active=False),
     ])
     name = "Interstitials ads portrait" if portrait else "Interstitials ads landscape"
     fmt = {"type": "InterstitialsAdsFormat", "fields": {
@@ -110,8 +110,8 @@ def reward(portrait):
              active=False),
     ]
     cover = node("CloseCover", (530, 95), (300, -80), (0, 1), components=[image("ads/pill")], children=[
-        node("RemainText", (500, 80), (0, 0), components=[text("30 Seconds Remaining", 46, "#f8f9fb")]),
-        node("RewardText", (380, 80), (0, 0), components=[text("Reward earned!", 46, "#f4c542")], active=False),
+        node("RemainText", (500, 80), (0, 0), components=[text("30 Seconds Remaining", 38, "#f8f9fb")]),
+        node("RewardText", (380, 80), (0, 0), components=[text("Reward earned!", 40, "#f4c542")], active=False),
     ])
     close = node("CloseX", (120, 120), (-95, -80), (1, 1), components=[image("ads/close_x", raycast=True), button()])
     popup = stretch("StopPopup", [image("ui/black", "#000000a8", raycast=True),
@@ -142,16 +142,16 @@ def gate():
         if d is None:
             continue
         col, row = i % 3, i // 3
-        keys.append(node(f"Key{d}", (150, 150), (-180 + col * 180, 150 - row * 170), components=[image("ads/key", raycast=True), button()],
+        keys.append(node(f"Key{d}", (130, 130), (-160 + col * 160, 215 - row * 150), components=[image("ads/key", raycast=True), button()],
                          children=[node("Digit", (140, 140), components=[text(str(d), 90)])]))
     keys.sort(key=lambda k: int(k["name"][3:]))
     card = node("Card", (1200, 900), components=[image("ui/panel_board", raycast=True)], children=[
-        node("Lock", (110, 126), (-470, 340), components=[image("ads/lock_adult")]),
+        node("Lock", (96, 110), (-500, -180), components=[image("ads/lock_adult")]),
         node("Question", (560, 140), (-270, 180), components=[text("3 \u00d7 3 = ?", 96)]),
         node("Answer", (360, 130), (-270, 20), components=[image("ads/pill")], children=[
             node("Digits", (340, 120), components=[text("", 90, "#f8f9fb")])]),
-        node("Hint", (560, 200), (-270, -200), components=[text("For grown-ups", 56, "#1d6b52")]),
-        node("Keys", (560, 720), (290, -30), children=keys),
+        node("Hint", (440, 120), (-210, -180), components=[text("For grown-ups", 56, "#1d6b52")]),
+        node("Keys", (500, 640), (280, -40), children=keys),
         node("Close", (120, 120), (540, 390), components=[image("ads/close_x", raycast=True), button()]),
     ])
     name = "Parental gate"

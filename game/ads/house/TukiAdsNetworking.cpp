@@ -109,7 +109,7 @@ void TukiAdsNetworking::RequestServer(const std::string& cmd, RequestMethob meth
         return;
     }
     if (s.enableLog) {
-        nlohmann::json parsed = nlohmann::json::parse(data, nullptr, false);
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(data, nullptr, false);
         std::string shown = data;
         if (parsed.is_object()) {
             if (parsed.contains("device_id")) parsed["device_id"] = "<redacted>";
