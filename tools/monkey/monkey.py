@@ -218,8 +218,8 @@ def dump_objects(path):
 
 
 def find_tables(game, work, size=(1920, 1080)):
-    """The home tables in draw order, each with the mode behind it: its name (as reported to
-    analytics) and a target for its back button."""
+    """The home tables in draw order, each with the mode it started on a first tap (its name as
+    reported to analytics; a table may start one of several) and a target for its back button."""
     data = fresh_data_dir(work, "tables")
     script, dump = Path(work) / "tables.jsonl", Path(work) / "home.json"
     write_script(script, to_home() + [{"dump": str(dump)}, {"quit": True}])
@@ -247,6 +247,19 @@ def started_mode(data_dir):
     return "?"
 
 
+def modes_played(data_dir):
+    """How often each mode was started and finished in a run, from its analytics file."""
+    started, finished = {}, {}
+    path = Path(data_dir) / "analytics.jsonl"
+    for line in path.read_text().splitlines() if path.exists() else []:
+        name = json.loads(line).get("name", "")
+        for prefix, counts in (("Bat_dau_choi_", started), ("Hoan_Thanh_Mode_", finished)):
+            if name.startswith(prefix):
+                mode = name[len(prefix):].rstrip("_")
+                counts[mode] = counts.get(mode, 0) + 1
+    return ", ".join(f"{m} {n}/{finished.get(m, 0)}" for m, n in sorted(started.items())) or "no mode"
+
+
 def back_button(dump):
     """The back button of the running mode: the component under the canvas with a backBtn field
     that is not one of the home's panels."""
@@ -267,7 +280,8 @@ def parse_size(text):
 
 
 def one_run(game, work, table, seed, actions, size, back=None):
-    """One monkey run and its checks; returns the seconds it took. Raises RunFailed."""
+    """One monkey run and its checks; returns the seconds it took and the modes it started and
+    finished ("SockMode 3/1, ..."). Raises RunFailed."""
     name = f"{'home' if table is None else 'table' + str(table)}-seed{seed}-{size[0]}x{size[1]}"
     data = fresh_data_dir(work, name)
     rng = random.Random(f"{seed}/{table}/{size}")
@@ -279,8 +293,9 @@ def one_run(game, work, table, seed, actions, size, back=None):
     began = time.monotonic()
     code, stderr = play(game, script, data, size, seed, limit=max(600, actions))
     check_run(code, stderr, data, f"{name} (script {script}, data {data})")
+    played = modes_played(data)
     fresh_start_reaches_home(game, work, data, size, seed)
-    return time.monotonic() - began
+    return time.monotonic() - began, played
 
 
 def run_many(game, work, tables, seeds, actions, sizes, jobs):
@@ -295,8 +310,8 @@ def run_many(game, work, tables, seeds, actions, sizes, jobs):
         t, seed, size = run
         label = f"table {t['index']} ({t['mode']}) seed {seed} {size[0]}x{size[1]}"
         try:
-            took = one_run(game, work, t["index"], seed, actions, size, t["back"])
-            print(f"ok    {label}: {actions} actions in {took:.0f} s", flush=True)
+            took, played = one_run(game, work, t["index"], seed, actions, size, t["back"])
+            print(f"ok    {label}: {actions} actions in {took:.0f} s; started/finished: {played}", flush=True)
             return None
         except RunFailed as e:
             print(f"FAIL  {label}: {e}", flush=True)
@@ -399,8 +414,8 @@ def main():
             back = None
             if table is not None:
                 back = next((t["back"] for t in find_tables(game, work) if t["index"] == table), None)
-            took = one_run(game, work, table, args.seed, args.actions, parse_size(args.size), back)
-            print(f"ok: {args.actions} actions in {took:.0f} s")
+            took, played = one_run(game, work, table, args.seed, args.actions, parse_size(args.size), back)
+            print(f"ok: {args.actions} actions in {took:.0f} s; started/finished: {played}")
             return 0
         if args.command == "modes":
             tables = find_tables(game, work)
