@@ -13,11 +13,10 @@ float Width(const Engine::GameObject* go) { return go->Size().x; }
 void HorizontalScrollInfinity::MoveDelta(float delta) {
     Engine::GameObject* mask = maskTrans.Get();
     if (!mask) return;
-    for (const auto& child : mask->Children()) {
-        Engine::Vec3 p = child->Position();
-        p.x += delta;
-        child->SetPosition(p);
-    }
+    // The same world movement for every item is one movement in the mask's own units, worked out
+    // once: the strip moves all its items every frame.
+    Engine::Vec2 local = mask->WorldMatrix().Inverse().MultiplyVector({delta, 0, 0}).XY();
+    for (const auto& child : mask->Children()) child->SetAnchoredPosition(child->AnchoredPosition() + local);
 }
 
 void HorizontalScrollInfinity::UpdateMoveDir(Engine::Vec2 v) {

@@ -14,11 +14,10 @@ float Scale(const Engine::GameObject* go) { return go->LocalScale().x; }
 void VerticalScrollInfinity::MoveDelta(float delta) {
     Engine::GameObject* mask = maskTrans.Get();
     if (!mask) return;
-    for (const auto& child : mask->Children()) {
-        Engine::Vec3 p = child->Position();
-        p.y += delta;
-        child->SetPosition(p);
-    }
+    // The same world movement for every item is one movement in the mask's own units, worked out
+    // once: the strip moves all its items every frame.
+    Engine::Vec2 local = mask->WorldMatrix().Inverse().MultiplyVector({0, delta, 0}).XY();
+    for (const auto& child : mask->Children()) child->SetAnchoredPosition(child->AnchoredPosition() + local);
 }
 
 void VerticalScrollInfinity::UpdateMoveDir(Engine::Vec2 v) {
