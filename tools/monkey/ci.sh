@@ -13,7 +13,7 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 game=build/sanitize/app/pomko
 python3 tools/monkey/monkey.py modes --game "$game" --seeds 1,2 --sizes 1920x1080,1440x1080 \
-    --actions "${POMKO_MONKEY_ACTIONS:-1500}" --jobs "$(nproc)"
+    --actions "${POMKO_MONKEY_ACTIONS:-3000}" --jobs "$(nproc)"
 played=$SECONDS
 python3 tools/monkey/monkey.py kill --game "$game" --times 36
 echo "monkey CI: build $((built - began)) s, play $((played - built)) s, kill test $((SECONDS - played)) s"
