@@ -119,27 +119,32 @@ void ScratchMaterial::Stamp(Vec2 c, PixelRect& touched) {
     if (x0 > x1 || y0 > y1) return;
     const auto& grain = Grain();
     float inner = r * (1 - Clamp01(brush.softness));
+    float inner2 = inner * inner;
     float fade = std::max(0.001f, r - inner);
     float strength = Clamp01(brush.strength);
     float r2 = r * r;
     for (int y = y0; y <= y1; ++y) {
         float dy = static_cast<float>(y) + 0.5f - c.y;
+        float dy2 = dy * dy;
         uint8_t* row = mask.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        const float* grainRow = grain.data() + (y % kGrainSize) * kGrainSize;
-        for (int x = x0; x <= x1; ++x) {
+        const float* grainRow = grain.data() + (y & (kGrainSize - 1)) * kGrainSize;
+        if (dy2 >= r2) continue;
+        // Only the row's chord of the disc.
+        float half = std::sqrt(r2 - dy2);
+        int xa = std::max(x0, static_cast<int>(std::floor(c.x - half))), xb = std::min(x1, static_cast<int>(std::ceil(c.x + half)));
+        for (int x = xa; x <= xb; ++x) {
             float dx = static_cast<float>(x) + 0.5f - c.x;
-            float dist2 = dx * dx + dy * dy;
+            float dist2 = dx * dx + dy2;
             if (dist2 >= r2) continue;
-            float edge = 1;
-            float dist = std::sqrt(dist2);
-            if (dist > inner) {
-                float t = (r - dist) / fade;
-                edge = t * t * (3 - 2 * t);
+            float a = grainRow[x & (kGrainSize - 1)] * strength;
+            // Only the soft rim needs the distance itself.
+            if (dist2 > inner2) {
+                float t = (r - std::sqrt(dist2)) / fade;
+                a *= t * t * (3 - 2 * t);
             }
-            float a = edge * grainRow[x % kGrainSize] * strength;
             float m = row[x];
             m = restore ? m + (255 - m) * a : m - m * a;
-            row[x] = static_cast<uint8_t>(std::lround(m));
+            row[x] = static_cast<uint8_t>(m + 0.5f);
         }
     }
     touched = touched.United({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
