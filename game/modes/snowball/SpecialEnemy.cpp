@@ -77,6 +77,8 @@ void SpecialEnemy::KnockOut() {
     knockedOut = true;
     fightingTween.Kill();
     pauseTween.Kill();
+    // Its tap hint would otherwise point at an empty fort until the boss asks for its own.
+    if (auto* tutorial = Brix::Tutorial::TutorialManager::Existing()) tutorial->Stop();
     EventManager::OnKillSpecial.Invoke();
     MoveYTo(hidePos.y).OnComplete([this] {
         if (CharacterAnimation* figure = character.Get()) figure->PlayIdle();

@@ -6,7 +6,8 @@
 // It takes hits only while it is up: not while hidden, rising, ducking or sinking (canClick).
 // Each hit below the limit restarts its 2 s wait, so steady tapping keeps it from throwing.
 // Every rise and sink first kills the one still running, and once knocked out it never throws
-// again. Its moves and waits are bound to it. Main thread only.
+// again; knocked out, it takes its tap hint away. Its moves and waits are bound to it. Main
+// thread only.
 
 #include "game/modes/snowball/EnemyBase.h"
 
