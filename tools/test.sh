@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, checks the include layers, builds with warnings as errors, and runs
+# every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake --preset debug
+python3 tools/check_layers.py
+cmake --preset debug -DPOMKO_WERROR=ON
 cmake --build --preset debug -j "$(nproc)"
 ctest --preset debug -j "$(nproc)"

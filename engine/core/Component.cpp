@@ -23,7 +23,8 @@ bool Component::IsActiveAndEnabled() const { return enabledState; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject || !gameObject->ActiveInHierarchy() || destroyed) {
-        // As on the platform we mirror: an inactive host cannot run a routine.
+        // An inactive host cannot run a routine: its routines stop when it goes inactive, and one
+        // started meanwhile would run on behind an object nobody sees.
         return {};
     }
     return GetWorld().Routines().Start(this, std::move(routine));

@@ -85,7 +85,8 @@ struct Quat {
     Vec3 Rotate(Vec3 v) const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
     static Quat AngleAxis(float degrees, Vec3 axis);
-    // Euler angles in degrees, applied z first, then x, then y (as the editor shows them).
+    // Euler angles in degrees, applied z first, then x, then y: the order the authored scene and
+    // template data are written in.
     static Quat Euler(Vec3 degrees);
     Vec3 EulerAngles() const;
     static Quat Slerp(Quat a, Quat b, float t);

@@ -140,7 +140,8 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent, boo
 
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     auto copy = ObjectData::Clone(*this, original);
-    // As on the platforms we mirror, a copy made at run time is named after its original + "(Clone)".
+    // A copy made at run time is named after its original + "(Clone)", so logs, scene dumps and play
+    // scripts tell it from the template it came from.
     copy->SetName(original.Name() + "(Clone)");
     GameObject* raw = copy.get();
     GameObject& p = parent ? *parent : activeScene->Root();

@@ -74,11 +74,11 @@ void FirebaseManager::Start() {
             }
             // The default instance first: the service drops events that come before it.
             Services::App::GetInstance();
-            Services::Analytics::LogEvent(Services::Analytics::EventLevelStart);
+            Services::Analytics::LogEvent(Services::Analytics::kEventLevelStart);
         });
 }
 
-void FirebaseManager::OnDestroy() { Services::Analytics::LogEvent(Services::Analytics::EventLevelEnd); }
+void FirebaseManager::OnDestroy() { Services::Analytics::LogEvent(Services::Analytics::kEventLevelEnd); }
 
 void FirebaseManager::LogPrefixed(const char* prefix, const std::string& name) {
     if (GetWorld().App().internetReachability == Engine::NetworkReachability::NotReachable) return;

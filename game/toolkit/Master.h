@@ -31,8 +31,8 @@ public:
     // depth-first from `parent` itself, inactive ones included; null when there is none.
     static Engine::GameObject* GetChildByName(Engine::GameObject* parent, const std::string& childName);
 
-    // The running platform is Android, or the editor on Windows (App().platform "Android" or
-    // "WindowsEditor").
+    // The running platform counts as Android: App().platform is "Android", or "WindowsEditor" (a
+    // desktop run standing in for the phone, so it takes the Android paths too).
     static bool IsAndroid();
     // The screen is narrower than it is high (a square screen is landscape).
     static bool IsPortrait();

@@ -54,7 +54,7 @@ void Record(nlohmann::ordered_json line)
 {
     auto& runtime = ServiceRuntime::Instance();
     if (runtime.Recorder().Record(Dump(line)) == AnalyticsRecorder::Outcome::WriteFailed)
-        runtime.Log(LogLevel::Error, "Analytics: cannot append to " + std::string(Analytics::FileName));
+        runtime.Log(LogLevel::Error, "Analytics: cannot append to " + std::string(Analytics::kFileName));
 }
 
 } // namespace
@@ -83,12 +83,12 @@ void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& pa
 
 void Analytics::LogLevelStart(std::string_view levelName)
 {
-    LogEvent(EventLevelStart, {Parameter(ParameterLevelName, std::string(levelName))});
+    LogEvent(kEventLevelStart, {Parameter(kParameterLevelName, std::string(levelName))});
 }
 
 void Analytics::LogLevelEnd(std::string_view levelName)
 {
-    LogEvent(EventLevelEnd, {Parameter(ParameterLevelName, std::string(levelName))});
+    LogEvent(kEventLevelEnd, {Parameter(kParameterLevelName, std::string(levelName))});
 }
 
 void Analytics::SetUserProperty(std::string_view name, std::string_view value)

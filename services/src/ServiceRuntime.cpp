@@ -70,10 +70,10 @@ void ServiceRuntime::Apply(ServiceHost given)
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) made->log(LogLevel::Error, "Services: cannot create the data folder " + folder.string() + ": " + error.message());
-        loaded = ServiceSettings::Load(folder / ServiceSettings::FileName, made->log);
+        loaded = ServiceSettings::Load(folder / ServiceSettings::kFileName, made->log);
     }
-    recorder.Reset(folder.empty() ? std::filesystem::path() : folder / Analytics::FileName);
-    tokens.Reset(folder.empty() ? std::filesystem::path() : folder / Messaging::TokenFileName);
+    recorder.Reset(folder.empty() ? std::filesystem::path() : folder / Analytics::kFileName);
+    tokens.Reset(folder.empty() ? std::filesystem::path() : folder / Messaging::kTokenFileName);
 
     {
         std::lock_guard lock(mutex);
@@ -130,7 +130,7 @@ void ServiceRuntime::SetSettings(const ServiceSettings& settings_)
 App* ServiceRuntime::CreateApp()
 {
     std::lock_guard lock(mutex);
-    if (!app) app.reset(new App(App::DefaultName));
+    if (!app) app.reset(new App(App::kDefaultName));
     return app.get();
 }
 

@@ -26,7 +26,7 @@ void SetNetworkReachable(bool reachable)
         runtime.Log(LogLevel::Info, "Analytics: online again, wrote " + std::to_string(flush.written) + " queued events");
     if (flush.failed > 0)
         runtime.Log(LogLevel::Error, "Analytics: cannot write " + std::to_string(flush.failed) + " queued events to "
-                                         + std::string(Analytics::FileName));
+                                         + std::string(Analytics::kFileName));
 }
 
 bool IsNetworkReachable() { return ServiceRuntime::Instance().Recorder().IsReachable(); }

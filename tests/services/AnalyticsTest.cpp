@@ -20,7 +20,7 @@ protected:
         Services::App::Create();
     }
 
-    std::vector<std::string> Lines() const { return ReadLines(Analytics::FileName); }
+    std::vector<std::string> Lines() const { return ReadLines(Analytics::kFileName); }
 };
 
 } // namespace
@@ -72,7 +72,7 @@ using AnalyticsWithoutApp = ServicesFixture;
 TEST_F(AnalyticsWithoutApp, DropsEventsWithAWarning)
 {
     Analytics::LogEvent("Mo_Popup_Home");
-    EXPECT_FALSE(std::filesystem::exists(folder / Analytics::FileName));
+    EXPECT_FALSE(std::filesystem::exists(folder / Analytics::kFileName));
     EXPECT_EQ(Analytics::DroppedCount(), 1u);
     EXPECT_EQ(LogCount(Services::LogLevel::Warning), 1u);
 }

@@ -73,7 +73,7 @@ TEST_F(DefaultApp, IsCreatedOnceAndGoneAfterReset)
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(App::Create(), app);
     EXPECT_EQ(App::Find(), app);
-    EXPECT_EQ(app->Name(), App::DefaultName);
+    EXPECT_EQ(app->Name(), App::kDefaultName);
     Services::Reset();
     EXPECT_EQ(App::Find(), nullptr);
 }

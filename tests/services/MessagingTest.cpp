@@ -42,7 +42,7 @@ TEST_F(PushToken, IsMadeOnceAndKeptForTheNextRun)
     std::string token = AskToken();
     EXPECT_EQ(token.size(), 152u);
     EXPECT_TRUE(std::all_of(token.begin(), token.end(), IsUrlSafe)) << token;
-    EXPECT_EQ(ReadLines(Messaging::TokenFileName), std::vector<std::string>{token});
+    EXPECT_EQ(ReadLines(Messaging::kTokenFileName), std::vector<std::string>{token});
     EXPECT_EQ(AskToken(), token);
 
     Services::Reset();
@@ -70,7 +70,7 @@ TEST_F(PushToken, FailureChosenInTheSettingsCompletesWithAnError)
     EXPECT_EQ(future.Error(), Messaging::ErrorNoRegistrationToken);
     EXPECT_FALSE(future.ErrorMessage().empty());
     EXPECT_EQ(future.Result(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(folder / Messaging::TokenFileName));
+    EXPECT_FALSE(std::filesystem::exists(folder / Messaging::kTokenFileName));
 }
 
 using PushTokenWithoutApp = ServicesFixture;

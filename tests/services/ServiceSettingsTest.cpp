@@ -25,9 +25,9 @@ class SettingsFile : public ServicesFixture, public ::testing::WithParamInterfac
 TEST_P(SettingsFile, ReadsValidValuesAndWarnsAboutTheRest)
 {
     const SettingsCase& expected = GetParam();
-    WriteFile(ServiceSettings::FileName, expected.text);
+    WriteFile(ServiceSettings::kFileName, expected.text);
     std::size_t warnings = 0;
-    ServiceSettings settings = ServiceSettings::Load(folder / ServiceSettings::FileName,
+    ServiceSettings settings = ServiceSettings::Load(folder / ServiceSettings::kFileName,
                                                      [&](Services::LogLevel, const std::string&) { ++warnings; });
     EXPECT_EQ(settings.dependencyStatus, expected.status);
     EXPECT_EQ(settings.tokenFails, expected.tokenFails);

@@ -28,12 +28,12 @@ namespace Services {
 
 class Analytics {
 public:
-    static constexpr const char* EventLevelStart = "level_start";
-    static constexpr const char* EventLevelEnd = "level_end";
-    static constexpr const char* ParameterLevelName = "level_name";
+    static constexpr const char* kEventLevelStart = "level_start";
+    static constexpr const char* kEventLevelEnd = "level_end";
+    static constexpr const char* kParameterLevelName = "level_name";
 
     // The name of the event file inside the data folder.
-    static constexpr const char* FileName = "analytics.jsonl";
+    static constexpr const char* kFileName = "analytics.jsonl";
 
     // On by default at every start. While off, events and user properties are dropped.
     static void SetAnalyticsCollectionEnabled(bool enabled);

@@ -16,7 +16,7 @@ namespace Services {
 class App {
 public:
     // The name of the default app.
-    static constexpr const char* DefaultName = "[DEFAULT]";
+    static constexpr const char* kDefaultName = "[DEFAULT]";
 
     // Checks whether the service can run on this device (and would repair what it can). The future
     // completes on a worker thread after the settings' dependency delay, always without error,

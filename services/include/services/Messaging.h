@@ -22,7 +22,7 @@ public:
     };
 
     // The name of the token file inside the data folder.
-    static constexpr const char* TokenFileName = "push_token.txt";
+    static constexpr const char* kTokenFileName = "push_token.txt";
 
     // Completes on a worker thread after the settings' token delay, with the token, or with
     // ErrorNoRegistrationToken when the settings make it fail, or ErrorNotInitialized when the

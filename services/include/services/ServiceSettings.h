@@ -24,7 +24,7 @@ struct ServiceSettings {
     std::chrono::milliseconds tokenDelay{100};
 
     // The name of the settings file inside the data folder.
-    static constexpr const char* FileName = "services.json";
+    static constexpr const char* kFileName = "services.json";
 
     // Reads `file`. A missing file gives the defaults silently; an unreadable file, a value of the
     // wrong type, an unknown status name or a negative delay is reported through `log` as a

@@ -54,7 +54,9 @@ TEST_F(DecorObjectTest, TheSocksStickerZoneRefusesOnlyTapsStrictlyLeftOfAndAbove
         Engine::GameObject* stamp = decor->TapAt(c.at);
         EXPECT_EQ(stamp != nullptr, c.placed);
         EXPECT_EQ(ZoneCount(sock), before + (c.placed ? 1 : 0));
-        if (stamp) EXPECT_NEAR(stamp->LocalScale().x, 0.5f, 1e-5f);
+        if (stamp) {
+            EXPECT_NEAR(stamp->LocalScale().x, 0.5f, 1e-5f);
+        }
     }
     // Without isLimited the sock takes two stamps only.
     decor->ChangeSticker(Engine::Sprite::Load("stickers/sticker_1"), 0.5f, false);
