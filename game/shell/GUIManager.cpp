@@ -175,23 +175,50 @@ void GUIManager::PlayEndgame(Engine::GameObject* mode, bool, Engine::GameObject*
     Engine::Ref<Engine::GameObject> ended = mode;
     OnEndgame([this, ended] {
         if (ended) GetWorld().Destroy(ended.Get());
-        BlendIntoHome([this] { ReusePomko(); });
+        BlendIntoHome();
     });
 }
 
-void GUIManager::BlendIntoHome(std::function<void()> done) {
+void GUIManager::BlendIntoHome() {
     OpenPanel(PanelType::Home);
-    Engine::GameObject* home = ObjectOf(homePanel);
-    auto* group = home ? home->GetComponent<Engine::CanvasGroup>() : nullptr;
-    if (!group) {
-        if (done) done();
-        return;
+    // The home opens under the celebration, which fades away in front of it: the room's tiles
+    // overlap a little, and a fade of the room itself would show those overlaps as seams.
+    std::vector<Engine::Ref<Engine::CanvasGroup>> props;
+    for (Engine::GameObject* zone : {balloonZone.Get(), pomkoZone.Get()}) {
+        auto* group = zone ? zone->GetComponent<Engine::CanvasGroup>() : nullptr;
+        if (!group) continue;
+        zone->SetAsLastSibling();
+        props.emplace_back(group);
     }
-    group->SetAlpha(0);
     Engine::Ref<GUIManager> self = this;
-    Engine::Tweens::Fade(group, 1, kBlendHomeSeconds).SetUpdate(true).OnComplete([self, done = std::move(done)] {
-        if (self && done) done();
-    });
+    Engine::Tweens::Float(1, 0, kBlendHomeSeconds,
+                          [props](float alpha) {
+                              for (const auto& group : props)
+                                  if (group) group->SetAlpha(alpha);
+                          },
+                          this)
+        .SetUpdate(true)
+        .OnComplete([self, props] {
+            if (!self) return;
+            self->ClearCelebration();
+            for (const auto& group : props)
+                if (group) group->SetAlpha(1);
+        });
+}
+
+void GUIManager::ClearCelebration() {
+    ReusePomko();
+    for (const auto& balloon : balloons) {
+        if (!balloon) continue;
+        Engine::Tweens::Kill(balloon->GetGameObject());
+        balloon->GetGameObject()->SetActive(false);
+    }
+    // Back behind the home panel, which keeps its place in front of what was opened since.
+    Engine::GameObject* home = ObjectOf(homePanel);
+    if (!home || !home->ActiveSelf()) return;
+    for (Engine::GameObject* zone : {balloonZone.Get(), pomkoZone.Get()})
+        if (zone && zone->Parent() == home->Parent() && zone->SiblingIndex() > home->SiblingIndex())
+            zone->SetSiblingIndex(home->SiblingIndex());
 }
 
 void GUIManager::OnEndgame(std::function<void()> onComplete) {

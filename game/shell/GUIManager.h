@@ -51,8 +51,8 @@ public:
     static constexpr float kDimSeconds = 0.5f;
     static constexpr float kRunSeconds = 2;
     static constexpr float kCelebrationSeconds = 5;
-    // At the celebration's end the home panel fades in over it (real time), while the balloons
-    // still rise behind it.
+    // At the celebration's end the home panel opens under it and the balloons, still rising, and
+    // the characters fade out in front of it (real time).
     static constexpr float kBlendHomeSeconds = 0.6f;
 
     Engine::Ref<Engine::Canvas> canvas;
@@ -93,12 +93,12 @@ public:
     // (FinishedDimAlpha; a celebration before may have left it at kDimAlpha), moves the item
     // under it, pulses its scale without end (PunchTween) and hands it to the gift panel, which
     // finishes the game. Without one it plays the celebration, then destroys the mode and opens
-    // home, fading it in over the celebration (kBlendHomeSeconds). isDestroy is not used.
+    // home under it, the celebration fading away over kBlendHomeSeconds. isDestroy is not used.
     void PlayEndgame(Engine::GameObject* mode, bool isDestroy, Engine::GameObject* item);
     // The celebration: the hero's hooray, the black panel fading to kDimAlpha, the balloons
     // rising, the characters appearing at their start mark and running in, both confetti bursts;
-    // kCelebrationSeconds of real time later onComplete (may be empty) runs, and once the home
-    // panel has faded in over them the characters are hidden at their start mark again.
+    // kCelebrationSeconds of real time later onComplete (may be empty) runs. The characters are
+    // hidden at their start mark again once the celebration has faded away (BlendIntoHome).
     void OnEndgame(std::function<void()> onComplete);
 
     // The mode whose end is being played; kept until the next end of a game. Null once freed.
@@ -132,8 +132,12 @@ private:
     // The scene object of the panel of a type, or null.
     Engine::GameObject* PanelObject(PanelType panelType) const;
     Engine::GameObject* EndMarks() const;
-    // Shows the home panel and fades it in over what is in front of the canvas now; then done.
-    void BlendIntoHome(std::function<void()> done);
+    // Shows the home panel under the balloons and the characters, which fade out in front of it
+    // (kBlendHomeSeconds, real time); then ClearCelebration.
+    void BlendIntoHome();
+    // The characters hidden at their start mark, the balloons put away, and both stages back
+    // behind the home panel.
+    void ClearCelebration();
 
     std::vector<Engine::Ref<Balloon>> balloons;
     std::vector<Engine::Ref<CharacterAnimation>> curCharacters;

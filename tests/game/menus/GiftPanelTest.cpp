@@ -52,6 +52,15 @@ protected:
     void Press(Engine::PointerPhase phase, Engine::Vec2 at = {960, 540}) { MainSceneTest::Press(at, phase); }
     void Tap() { MainSceneTest::Tap({960, 540}); }
     Engine::GameObject* Picture() const { return gift->picture->GetGameObject(); }
+    // A decoration mode's scene object on the canvas with its finished work ("Icon"); the gift
+    // panel treats every mode alike, so it is not a real mode.
+    Engine::GameObject* MakeMode() {
+        Engine::GameObject* mode = world->CreateObject("SockMode(Clone)", gui->canvas->GetGameObject(), true);
+        Engine::GameObject* icon = world->CreateObject("Icon", mode, true);
+        icon->SetSizeDelta({360, 310});
+        icon->AddComponent<Engine::Image>()->SetSprite(Engine::Sprite::Load("home/icon_decoration"));
+        return mode;
+    }
     static bool Shown(const Engine::Ref<Engine::ParticleSystem>& fx) { return fx->GetGameObject()->ActiveSelf(); }
     std::string Skin() const {
         const Engine::Skin* skin = box->SkeletonAnim()->GetSkeleton().GetSkin();
@@ -121,7 +130,7 @@ TEST_F(GiftPanelTest, TheFirstTapOpensTheBoxAndTheRevealIgnoresTapsUntilThePictu
 }
 
 TEST_F(GiftPanelTest, PutAwayIgnoresTapsOnThePanelAndAnswersTheNextPressOnceThenGoesHome) {
-    Engine::Ref<Engine::GameObject> mode = world->Instantiate("SockMode", gui->canvas->GetGameObject());
+    Engine::Ref<Engine::GameObject> mode = MakeMode();
     Frames(1);
     Engine::Ref<Engine::GameObject> item = mode->Find("Icon");
     Engine::Vec3 scale = item->LocalScale();
@@ -177,7 +186,7 @@ TEST_F(GiftPanelTest, PutAwayIgnoresTapsOnThePanelAndAnswersTheNextPressOnceThen
 }
 
 TEST_F(GiftPanelTest, PutAwayShowsTheTapHandAfterAQuietSpellAndThePressTakesItAway) {
-    Engine::Ref<Engine::GameObject> mode = world->Instantiate("SockMode", gui->canvas->GetGameObject());
+    Engine::Ref<Engine::GameObject> mode = MakeMode();
     Frames(1);
     Engine::GameObject* item = mode->Find("Icon");
     EventManager::OnEndgame.Invoke(mode.Get(), true, item);

@@ -36,9 +36,14 @@ namespace {
 class GUIManagerTest : public GameTest::MainSceneTest {
 protected:
     Engine::GameObject* Canvas() const { return gui->canvas->GetGameObject(); }
-    // A stand-in mode created on the canvas, as the home panel does.
-    Engine::GameObject* MakeMode(const std::string& templateName) {
-        Engine::GameObject* mode = world->Instantiate(templateName, Canvas());
+    // A mode's scene object on the canvas, as the home panel creates it, with a finished work
+    // ("Icon") to hand over. The shell treats every mode alike, so it is not a real mode: those
+    // are tested with their own families.
+    Engine::GameObject* MakeMode(const std::string& name) {
+        Engine::GameObject* mode = world->CreateObject(name + "(Clone)", Canvas(), true);
+        Engine::GameObject* icon = world->CreateObject("Icon", mode, true);
+        icon->SetSizeDelta({360, 310});
+        icon->AddComponent<Engine::Image>()->SetSprite(Engine::Sprite::Load("home/icon_decoration"));
         Frames(1);
         return mode;
     }
@@ -156,19 +161,24 @@ TEST_F(GUIManagerTest, EndingTheSnowballFightPlaysTheCelebrationAndFiveSecondsLa
 
     RunSeconds(3.0);
     EXPECT_FALSE(modeRef);
-    EXPECT_TRUE(InFront(gui->homePanel->GetGameObject()));
+    Engine::GameObject* home = gui->homePanel->GetGameObject();
+    EXPECT_TRUE(home->ActiveSelf());
     EXPECT_EQ(LastReport(), "Mo_Popup_Home");
-    auto* homeGroup = gui->homePanel->GetGameObject()->GetComponent<Engine::CanvasGroup>();
-    ASSERT_NE(homeGroup, nullptr);
-    EXPECT_LT(homeGroup->GetAlpha(), 0.5f) << "home fades in over the celebration";
+    auto* stage = gui->pomkoZone->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_GT(gui->pomkoZone->SiblingIndex(), home->SiblingIndex()) << "the celebration fades away over home";
+    EXPECT_LT(stage->GetAlpha(), 0.9f);
+    EXPECT_GT(stage->GetAlpha(), 0.1f);
     EXPECT_TRUE(gui->CurCharacters()[0]->GetGameObject()->ActiveSelf());
 
     RunSeconds(GUIManager::kBlendHomeSeconds);
-    EXPECT_FLOAT_EQ(homeGroup->GetAlpha(), 1);
+    EXPECT_TRUE(InFront(home));
+    EXPECT_FLOAT_EQ(stage->GetAlpha(), 1);
     for (const auto& character : gui->CurCharacters()) {
         EXPECT_NEAR(character->GetGameObject()->Position().x, gui->pomkoZone->Child(0)->Position().x, 1e-4f);
         EXPECT_FALSE(character->GetGameObject()->ActiveSelf());
     }
+    for (const auto& balloon : gui->Balloons()) EXPECT_FALSE(balloon->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(GUIManagerTest, AFinishedItemAfterACelebrationDimsAtTheAuthoredAlphaNotTheCelebrations) {
@@ -191,7 +201,7 @@ TEST_F(GUIManagerTest, OnAnUprightPhoneTheBalloonsRiseFromBelowTheScreenToAboveI
     world->App().screenHeight = 1920;
     Frames(1);
     Engine::ScreenMapping screen = Engine::ScreenMapping::Of(*world);
-    EventManager::OnEndgame.Invoke(MakeMode("SnowingMode"), true, nullptr);
+    gui->OnEndgame({});  // the celebration alone, without the end of a mode that tidies it away
     for (const auto& balloon : gui->Balloons()) {
         Engine::GameObject* go = balloon->GetGameObject();
         EXPECT_GT(Engine::ObjectBounds::Screen(*go, screen).y, 1920) << "starts below the screen";
