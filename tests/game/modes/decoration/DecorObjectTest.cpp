@@ -57,8 +57,6 @@ TEST_F(DecorObjectTest, TheSocksStickerZoneRefusesOnlyTapsStrictlyLeftOfAndAbove
         if (stamp) {
             EXPECT_NEAR(stamp->LocalScale().x, 0.5f, 1e-5f);
         }
-            EXPECT_NEAR(stamp->LocalScale().x, 0.5f, 1e-5f);
-        }
     }
     // Without isLimited the sock takes two stamps only.
     decor->ChangeSticker(Engine::Sprite::Load("stickers/sticker_1"), 0.5f, false);
