@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScratchMask.h"
 #include "engine/ui/ScrollView.h"
@@ -93,8 +94,14 @@ void DecorModeBase::SlideOut(std::function<void()> onComplete) {
         if (onComplete) onComplete();
         return;
     }
+    // A strip on its way out, and parked after, takes no more taps: its ids belong to the step
+    // that is ending, and the next step would read them as its own.
+    Engine::GameObject* leaving = scrollRect.Get();
+    auto* group = leaving->GetComponent<Engine::CanvasGroup>();
+    if (!group) group = leaving->AddComponent<Engine::CanvasGroup>();
+    group->blocksRaycasts = false;
     float x = startTrans ? startTrans->Position().x : 0.0f;
-    Engine::Tweens::MoveX(scrollRect.Get(), x, kSlideSeconds).OnComplete(std::move(onComplete));
+    Engine::Tweens::MoveX(leaving, x, kSlideSeconds).OnComplete(std::move(onComplete));
 }
 
 ItemDecorScroll* DecorModeBase::AddCell(int i, const std::shared_ptr<Engine::Sprite>& sprite, const CellLook& look) {
