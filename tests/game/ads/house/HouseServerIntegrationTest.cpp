@@ -1,7 +1,10 @@
 // The house client against the house ad server of tools/, on loopback, through the real HTTP
 // client (libcurl). The server is started by the test and stops with it.
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "game/ads/ConstValue.h"
 #include "game/ads/house/HouseFixture.h"
@@ -81,7 +84,12 @@ TEST_F(HouseServerIntegrationTest, FirstRunFetchesAndSavesTheFallbackThatTheNext
     Start();
     EXPECT_TRUE(manager->IsDefaultAssetsAble());
     ASSERT_NE(manager->GetAdAsset(), nullptr);
-    EXPECT_EQ(manager->GetAdAsset()->NameGame(), "Pomko's Snow Slide");
+    // The fallback is the ad whose downloads completed last in the first run, so any of the
+    // server's ads may be it; what matters is that it is one of them, whole.
+    const std::vector<std::string> offered = {"Pomko's Snow Slide", "Mirra's Cookie Bakery", "Bruno's Toy Train",
+                                              "Lumi's Star Garden"};
+    EXPECT_NE(std::find(offered.begin(), offered.end(), manager->GetAdAsset()->NameGame()), offered.end())
+        << manager->GetAdAsset()->NameGame();
 }
 
 TEST_F(HouseServerIntegrationTest, EveryFailureLeavesOneClearLineAndNothingHalfWritten) {
