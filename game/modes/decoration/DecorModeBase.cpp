@@ -16,6 +16,7 @@
 #include "game/modes/common/ItemDecorScroll.h"
 #include "game/modes/common/NextBtn.h"
 #include "game/modes/decoration/DecorObject.h"
+#include "game/shell/EventManager.h"
 #include "game/shell/SoundManager.h"
 
 ENGINE_REGISTER_TYPE(DecorModeBase)
@@ -60,6 +61,16 @@ ItemDecorScroll* DecorModeBase::CellWithId(int id) const {
 
 DecorObject* DecorModeBase::Decor() const {
     return itemZone ? itemZone->GetComponentInChildren<DecorObject>(true) : nullptr;
+}
+
+void DecorModeBase::BeginDecorMode() {
+    MakeStrip();
+    forLifetime.Listen(EventManager::OnChangeItem, this, [this](int idx) { GetChangeItem(idx); });
+    forLifetime.Listen(EventManager::OnNextSession, this, [this] { OnNextSession(); });
+    forLifetime.Listen(EventManager::OnDragSuccessItem, this,
+                       [this](Engine::GameObject* go, float d) { GetDragSuccess(go, d); });
+    if (nextBtn) nextBtn->Init(true, 2);
+    if (auto* tutorial = Brix::Tutorial::TutorialManager::Instance()) tutorial->moveTime = 0.5f;
 }
 
 void DecorModeBase::MakeStrip() {

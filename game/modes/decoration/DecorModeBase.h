@@ -101,6 +101,12 @@ protected:
     void HideCard();
     // Fills the card's mask after kFillDelay seconds.
     void FillCardSoon();
+    // The start every decoration mode shares: its first strip, the three bus listeners (for the
+    // mode's lifetime), the next-step sign and the tutorial pointer's speed.
+    void BeginDecorMode();
+    virtual void GetChangeItem(int idx) = 0;
+    virtual void OnNextSession() = 0;
+    virtual void GetDragSuccess(Engine::GameObject* _gameObject, float distance) = 0;
 
     // A plain picture of the dropped cell under the object at the pointer (mode's z).
     void PlaceDroppedCopy(Engine::GameObject* cell);

@@ -24,13 +24,7 @@ void GlovesMode::Reflect(Engine::TypeBuilder<GlovesMode>& b) {
 }
 
 void GlovesMode::Awake() {
-    MakeStrip();
-    forLifetime.Listen(EventManager::OnChangeItem, this, [this](int idx) { GetChangeItem(idx); });
-    forLifetime.Listen(EventManager::OnNextSession, this, [this] { OnNextSession(); });
-    forLifetime.Listen(EventManager::OnDragSuccessItem, this,
-                       [this](Engine::GameObject* go, float d) { GetDragSuccess(go, d); });
-    if (nextBtn) nextBtn->Init(true, 2);
-    if (auto* tutorial = Brix::Tutorial::TutorialManager::Instance()) tutorial->moveTime = 0.5f;
+    BeginDecorMode();
     if (GameManager* game = LoadModeData(DataSOType::GlovesMode)) dataSO = game->DataGlovesSO();
     if (!dataSO) Engine::Log::Error("GlovesMode: no \"Gloves Data\"");
     lastIdx = 0;

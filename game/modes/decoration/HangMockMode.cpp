@@ -22,13 +22,7 @@ void HangMockMode::Reflect(Engine::TypeBuilder<HangMockMode>& b) {
 }
 
 void HangMockMode::Awake() {
-    MakeStrip();
-    forLifetime.Listen(EventManager::OnChangeItem, this, [this](int idx) { GetChangeItem(idx); });
-    forLifetime.Listen(EventManager::OnNextSession, this, [this] { OnNextSession(); });
-    forLifetime.Listen(EventManager::OnDragSuccessItem, this,
-                       [this](Engine::GameObject* go, float d) { GetDragSuccess(go, d); });
-    if (nextBtn) nextBtn->Init(true, 2);
-    if (auto* tutorial = Brix::Tutorial::TutorialManager::Instance()) tutorial->moveTime = 0.5f;
+    BeginDecorMode();
     if (GameManager* game = LoadModeData(DataSOType::HangMock)) dataSO = game->DataHangMockSO();
     if (!dataSO) Engine::Log::Error("HangMockMode: no \"Hang Mock Data\"");
     lastIdx = -1;

@@ -22,9 +22,9 @@ public:
 
     static constexpr int kSteps = 5;
 
-    void GetChangeItem(int idx);
-    void OnNextSession();
-    void GetDragSuccess(Engine::GameObject* _gameObject, float distance);
+    void GetChangeItem(int idx) override;
+    void OnNextSession() override;
+    void GetDragSuccess(Engine::GameObject* _gameObject, float distance) override;
 
     static void Reflect(Engine::TypeBuilder<HangMockMode>& b);
 

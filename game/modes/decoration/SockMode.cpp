@@ -25,13 +25,7 @@ void SockMode::Reflect(Engine::TypeBuilder<SockMode>& b) {
 }
 
 void SockMode::Awake() {
-    MakeStrip();
-    forLifetime.Listen(EventManager::OnChangeItem, this, [this](int idx) { GetChangeItem(idx); });
-    forLifetime.Listen(EventManager::OnNextSession, this, [this] { OnNextSession(); });
-    forLifetime.Listen(EventManager::OnDragSuccessItem, this,
-                       [this](Engine::GameObject* go, float d) { GetDragSuccess(go, d); });
-    if (nextBtn) nextBtn->Init(true, 2);
-    if (auto* tutorial = Brix::Tutorial::TutorialManager::Instance()) tutorial->moveTime = 0.5f;
+    BeginDecorMode();
     if (GameManager* game = LoadModeData(DataSOType::SockMode)) dataSO = game->DataSockSO();
     if (!dataSO) Engine::Log::Error("SockMode: no \"Sock Data\"");
     lastIdx = 0;

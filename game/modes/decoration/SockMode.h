@@ -24,11 +24,11 @@ public:
     static constexpr Engine::Vec2 kStickerZone{-1, -2.5f};
 
     // OnChangeItem: applies item idx of the current step.
-    void GetChangeItem(int idx);
+    void GetChangeItem(int idx) override;
     // OnNextSession: the strip slides out; then the next step, or the end after the sling.
-    void OnNextSession();
+    void OnNextSession() override;
     // OnDragSuccessItem: the sign stands up; a sticker within reach is copied onto the sock.
-    void GetDragSuccess(Engine::GameObject* _gameObject, float distance);
+    void GetDragSuccess(Engine::GameObject* _gameObject, float distance) override;
 
     static void Reflect(Engine::TypeBuilder<SockMode>& b);
 
