@@ -17,7 +17,8 @@ std::string DefaultDataDir() {
 
 std::string AppUsage() {
     return "usage: pomko [--data-dir DIR] [--seed N] [--headless] [--seconds S] [--assets DIR] [--scene NAME]\n"
-           "             [--script FILE] [--record FILE] [--screenshot FILE.png] [--width W] [--height H] [--audio] [--fast]";
+           "             [--script FILE] [--record FILE] [--screenshot FILE.png] [--width W] [--height H] [--audio] "
+           "[--fast]";
 }
 
 namespace {

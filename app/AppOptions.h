@@ -8,8 +8,8 @@
 inline constexpr const char* kFirstSceneName = "FirstScene";
 
 struct AppOptions {
-    std::string dataDir;     // persistent data folder
-    std::string assetsDir;   // where the assets are
+    std::string dataDir;    // persistent data folder
+    std::string assetsDir;  // where the assets are
     std::string firstScene = kFirstSceneName;
     uint64_t seed = 5489u;
     bool headless = false;   // no window, the test clock

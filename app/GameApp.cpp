@@ -14,7 +14,6 @@
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
 
-
 namespace {
 constexpr const char* kWindowTitle = "Pomko's Christmas";
 // A headless run without a script or --seconds still ends.
@@ -62,9 +61,10 @@ std::string GameApp::UsableDataFolder() {
     if (check.use == DataFolderUse::ReadWrite) return options.dataDir;
     // The world then keeps everything in memory: one line here instead of one per file and event.
     readOnlyData = check.use == DataFolderUse::ReadOnly;
-    Engine::Log::Errorf("The data folder {} cannot be used ({}); the game plays without saving: no progress, "
-                        "log.txt or analytics file is kept{}",
-                        options.dataDir, check.problem, readOnlyData ? " (the progress stored there is read)" : "");
+    Engine::Log::Errorf(
+        "The data folder {} cannot be used ({}); the game plays without saving: no progress, "
+        "log.txt or analytics file is kept{}",
+        options.dataDir, check.problem, readOnlyData ? " (the progress stored there is read)" : "");
     return "";
 }
 

@@ -12,7 +12,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
-
 namespace {
 
 using namespace Engine;
@@ -45,7 +44,8 @@ void BM_FrameOf10000IdleObjects(benchmark::State& state) {
         world.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf10000IdleObjects)->Unit(benchmark::kMicrosecond);
 

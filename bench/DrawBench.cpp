@@ -10,12 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/draw/Display.h"
 #include "engine/draw/Renderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Image.h"
 
 using namespace Engine;
 
@@ -39,7 +39,8 @@ public:
 // A canvas with kSprites pictures scattered over the screen, `turnedPercent` of them turned.
 std::unique_ptr<World> SpriteWorld(int turnedPercent) {
     Log::SetEchoToStderr(false);
-    auto world = std::make_unique<World>(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .dataDir = "", .logToFile = false});
+    auto world =
+        std::make_unique<World>(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .dataDir = "", .logToFile = false});
     GameObject* canvas = world->CreateObject("Canvas", nullptr, true);
     canvas->AddComponent<Canvas>();
     const char* sprites[] = {"demo/star", "demo/ornament", "demo/snowflake", "demo/sock_red"};
@@ -74,7 +75,11 @@ void DrawWith(benchmark::State& state, DisplayMode mode, int turnedPercent) {
 void BM_Draw2000SpritesOffscreenSoftware(benchmark::State& state) {
     DrawWith(state, DisplayMode::Offscreen, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_Draw2000SpritesOffscreenSoftware)->ArgName("turnedPercent")->Arg(0)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw2000SpritesOffscreenSoftware)
+    ->ArgName("turnedPercent")
+    ->Arg(0)
+    ->Arg(25)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Draw2000SpritesWindow(benchmark::State& state) { DrawWith(state, DisplayMode::Window, 25); }
 BENCHMARK(BM_Draw2000SpritesWindow)->Unit(benchmark::kMillisecond);

@@ -30,10 +30,12 @@ std::unique_ptr<World> UiWorld(int& clicks) {
         for (int d = 0; d < 10; ++d) {
             GameObject* go = world->CreateObject("Box", parent, true);
             go->SetSizeDelta({static_cast<float>(200 - d * 10), static_cast<float>(200 - d * 10)});
-            go->SetAnchoredPosition(d == 0 ? Vec2{static_cast<float>(p % 10) * 150 - 700, static_cast<float>(p / 10) * 90 - 450}
-                                           : Vec2{2, 2});
+            go->SetAnchoredPosition(
+                d == 0 ? Vec2{static_cast<float>(p % 10) * 150 - 700, static_cast<float>(p / 10) * 90 - 450}
+                       : Vec2{2, 2});
             go->AddComponent<Image>();
-            if (d == 0 && p == kObjects / 10 - 1) go->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+            if (d == 0 && p == kObjects / 10 - 1)
+                go->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
             parent = go;
         }
     }

@@ -6,8 +6,8 @@
 //    of SDL's software renderer (the offscreen display's);
 // on a small (256 x 256) and a large (1024 x 1024) mask side by side, with the game's brush (34
 // canvas units on a 600-unit object, so more pixels on the larger mask) and with the same 30-pixel
-// brush on both, so that the cost can be seen to follow the touched area and not the mask's size. Counters: allocations per stroke
-// sample, and the touched (uploaded) pixels per frame.
+// brush on both, so that the cost can be seen to follow the touched area and not the mask's size. Counters: allocations
+// per stroke sample, and the touched (uploaded) pixels per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>

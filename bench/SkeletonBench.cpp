@@ -11,14 +11,13 @@
 #include <new>
 
 #include "engine/anim/AnimationState.h"
-#include "engine/anim/SkeletonGraphic.h"
-#include "engine/draw/DrawContext.h"
-#include "engine/draw/Renderer.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-
+#include "engine/draw/DrawContext.h"
+#include "engine/draw/Renderer.h"
 
 namespace {
 

@@ -150,14 +150,14 @@ BENCHMARK(BM_PeerOursFloats)->Unit(benchmark::kMicrosecond);
 
 claw::tween::single_tweener ClawTween(double& value) {
     double* v = &value;
-    return claw::tween::single_tweener(0.0, 1.0, kLong, [v](double x) { *v = x; }, claw::tween::easing_quad::ease_out);
+    return claw::tween::single_tweener(
+        0.0, 1.0, kLong, [v](double x) { *v = x; }, claw::tween::easing_quad::ease_out);
 }
 
 void BM_PeerClawFloats(benchmark::State& state) {
     std::vector<double> values(kPeerTweens, 0.0);
     claw::tween::tweener_group group;
-    for (int i = 0; i < kPeerTweens; ++i)
-        group.insert(ClawTween(values[static_cast<size_t>(i)]));
+    for (int i = 0; i < kPeerTweens; ++i) group.insert(ClawTween(values[static_cast<size_t>(i)]));
     MeasureFrames(state, kPeerTweens, [&] { group.update(kFrame); });
     benchmark::DoNotOptimize(values.data());
 }
@@ -187,8 +187,7 @@ void BM_PeerClawCreateCold(benchmark::State& state) {
     std::vector<double> values(kPeerTweens, 0.0);
     for (auto _ : state) {
         auto group = std::make_unique<claw::tween::tweener_group>();
-        for (int i = 0; i < kPeerTweens; ++i)
-            group->insert(ClawTween(values[static_cast<size_t>(i)]));
+        for (int i = 0; i < kPeerTweens; ++i) group->insert(ClawTween(values[static_cast<size_t>(i)]));
         group->update(kFrame);
         state.PauseTiming();
         group.reset();

@@ -23,7 +23,7 @@ enum class BoneProperty : uint8_t { Rotate, Translate, Scale };
 struct BoneTimeline {
     int bone = 0;
     BoneProperty property = BoneProperty::Rotate;
-    std::vector<float> times;  // seconds, ascending
+    std::vector<float> times;   // seconds, ascending
     std::vector<float> values;  // one value per key for Rotate, x and y for Translate and Scale
     std::vector<CurveType> curves;
 };

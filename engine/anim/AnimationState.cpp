@@ -13,8 +13,7 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> skeletonData)
 bool AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
     const Animation* animation = data ? data->FindAnimation(name) : nullptr;
     if (!animation || track < 0) {
-        Log::Errorf("Skeleton \"{}\" cannot play animation \"{}\" on track {}", data ? data->Name() : "", name,
-                    track);
+        Log::Errorf("Skeleton \"{}\" cannot play animation \"{}\" on track {}", data ? data->Name() : "", name, track);
         return false;
     }
     if (track >= static_cast<int>(tracks.size())) tracks.resize(track + 1);

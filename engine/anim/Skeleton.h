@@ -26,7 +26,7 @@ struct Bone {
 
 struct Slot {
     const SlotData* data = nullptr;
-    int attachmentName = -1;               // index into data->attachmentNames, -1 = hidden
+    int attachmentName = -1;                 // index into data->attachmentNames, -1 = hidden
     const Attachment* attachment = nullptr;  // resolved through the skin; null = nothing drawn
     Color color;
 

@@ -20,7 +20,7 @@ class Resources;
 
 struct BoneData {
     std::string name;
-    int parent = -1;  // index of the parent bone (always lower than this bone's), -1 for a root
+    int parent = -1;     // index of the parent bone (always lower than this bone's), -1 for a root
     float x = 0, y = 0;  // setup position in the parent's space
     float rotation = 0;  // setup rotation, degrees counter-clockwise
     float scaleX = 1, scaleY = 1;

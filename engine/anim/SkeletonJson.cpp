@@ -240,7 +240,8 @@ bool SkeletonJson::ReadSlotTimelines(const json& slotsJson, Animation& anim) {
             if (!ReadKeys(*keys, where + " attachment", tl.times, nullptr)) return false;
             for (const auto& k : *keys) {
                 auto n = k.find("name");
-                tl.names.push_back(n == k.end() || n->is_null() ? -1 : AttachmentNameIndex(slot, n->get<std::string>()));
+                tl.names.push_back(n == k.end() || n->is_null() ? -1
+                                                                : AttachmentNameIndex(slot, n->get<std::string>()));
             }
             anim.attachmentTimelines.push_back(std::move(tl));
         }

@@ -18,12 +18,14 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const st
         return nullptr;
     }
     if (info.cutOff)
-        Log::Warningf("Audio clip \"{}\" is cut off ({:.2f} s of whole pages are played): {}", name, info.Seconds(), file);
+        Log::Warningf("Audio clip \"{}\" is cut off ({:.2f} s of whole pages are played): {}", name, info.Seconds(),
+                      file);
     return std::make_shared<AudioClip>(name, file, info.Seconds(), info.frequency, info.channels);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(Resources& resources, const std::string& name) {
-    return resources.LoadCustom<AudioClip>("sounds", name, [&name](const std::string& file) { return FromFile(name, file); });
+    return resources.LoadCustom<AudioClip>("sounds", name,
+                                           [&name](const std::string& file) { return FromFile(name, file); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
@@ -32,7 +34,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
 }
 
 void FieldTraits<std::shared_ptr<AudioClip>>::FromJson(std::shared_ptr<AudioClip>& c, const nlohmann::json& j,
-                                                        LoadContext& ctx) {
+                                                       LoadContext& ctx) {
     if (j.is_null()) {
         c.reset();
         return;

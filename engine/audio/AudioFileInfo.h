@@ -10,9 +10,9 @@
 namespace Engine {
 
 struct AudioFileInfo {
-    int frequency = 0;     // sample frames per second
+    int frequency = 0;  // sample frames per second
     int channels = 0;
-    int64_t frames = 0;    // sample frames per channel
+    int64_t frames = 0;  // sample frames per channel
     // Ogg: the file ends inside a page, or with bytes that are no page (a cut-off download or
     // copy). What came before is still used; the length then counts only the whole pages.
     bool cutOff = false;

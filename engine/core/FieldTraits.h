@@ -24,7 +24,7 @@ class World;
 // Context of one file being loaded (a scene, a template or an asset).
 class LoadContext {
 public:
-    std::string source;                                      // file or resource name, for log lines
+    std::string source;                                         // file or resource name, for log lines
     std::function<GameObject*(const std::string&)> findObject;  // path inside the file -> object
     World* world = nullptr;
 

@@ -54,8 +54,9 @@ void Log::Write(LogLevel level, const std::string& message) {
             std::fprintf(s.file, "[%s] %s\n", LevelName(level), shown.c_str());
             s.fileBytes += lineBytes;
         } else {
-            std::fprintf(s.file, "[warning] The log file is full (%zu bytes); later lines of this run go to "
-                                 "standard error only\n",
+            std::fprintf(s.file,
+                         "[warning] The log file is full (%zu bytes); later lines of this run go to "
+                         "standard error only\n",
                          s.fileCap);
             std::fclose(s.file);
             s.file = nullptr;

@@ -52,9 +52,7 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
-Quat Quat::Euler(Vec3 d) {
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
-}
+Quat Quat::Euler(Vec3 d) { return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1}); }
 
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler(): R = Ry * Rx * Rz.

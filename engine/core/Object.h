@@ -39,8 +39,7 @@ public:
         if (target) life = static_cast<const Object*>(target)->Life();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return life && life->target ? static_cast<T*>(life->target) : nullptr; }
     T* operator->() const { return Get(); }

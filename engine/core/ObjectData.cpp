@@ -125,7 +125,8 @@ std::unique_ptr<GameObject> ObjectData::Build(World& world, const json& entry, L
         for (const auto& [path, change] : it->items()) {
             GameObject* target = path.empty() ? go.get() : go->FindPath(path);
             if (!target || !change.is_object()) {
-                Log::Errorf("Template \"{}\" has no object \"{}\" to override", entry["template"].get<std::string>(), path);
+                Log::Errorf("Template \"{}\" has no object \"{}\" to override", entry["template"].get<std::string>(),
+                            path);
                 continue;
             }
             ApplyTransform(*target, change, ctx);

@@ -65,8 +65,8 @@ void PlayerPrefs::Read(bool mayMoveFile) {
     text << in.rdbuf();
     nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Errorf("The preference file {} could not be read; it was set aside as {} and the store starts empty",
-                    path, SetAside(mayMoveFile));
+        Log::Errorf("The preference file {} could not be read; it was set aside as {} and the store starts empty", path,
+                    SetAside(mayMoveFile));
         return;
     }
     // Entries of other kinds are dropped before anything else touches them: a deeply nested list
@@ -82,9 +82,10 @@ void PlayerPrefs::Read(bool mayMoveFile) {
     }
     values = std::move(parsed);
     if (dropped.empty()) return;
-    Log::Errorf("The preference file {} held {} entries that are not integers, floats or strings ({}); the file "
-                "was set aside as {} and the store keeps only its other entries",
-                path, dropped.size(), KeyList(dropped), SetAside(mayMoveFile));
+    Log::Errorf(
+        "The preference file {} held {} entries that are not integers, floats or strings ({}); the file "
+        "was set aside as {} and the store keeps only its other entries",
+        path, dropped.size(), KeyList(dropped), SetAside(mayMoveFile));
     dirty = true;
     if (mayMoveFile) Save();
 }

@@ -17,9 +17,13 @@ public:
         return minInclusive + static_cast<int>(Next() % span);
     }
     // A float in [minInclusive, maxInclusive].
-    float Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * Value(); }
+    float Range(float minInclusive, float maxInclusive) {
+        return minInclusive + (maxInclusive - minInclusive) * Value();
+    }
     // A float in [0, 1].
-    float Value() { return static_cast<float>(static_cast<double>(Next() & 0xFFFFFFu) / static_cast<double>(0xFFFFFFu)); }
+    float Value() {
+        return static_cast<float>(static_cast<double>(Next() & 0xFFFFFFu) / static_cast<double>(0xFFFFFFu));
+    }
     uint64_t Next() { return (static_cast<uint64_t>(engine()) << 32) | engine(); }
 
 private:

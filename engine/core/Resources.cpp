@@ -69,8 +69,7 @@ std::vector<std::string> Resources::Names(const std::string& kind) const {
 }
 
 void Resources::ReportMissing(const std::string& kind, const std::string& name) {
-    if (reported.insert(kind + "\n" + name).second)
-        Log::Errorf("Resource not found: {} \"{}\"", kind, name);
+    if (reported.insert(kind + "\n" + name).second) Log::Errorf("Resource not found: {} \"{}\"", kind, name);
 }
 
 std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& kind, const std::string& name) {
@@ -139,7 +138,9 @@ GameObject* Resources::LoadTemplate(const std::string& name) {
     ctx.source = "template " + name;
     ctx.world = &world;
     GameObject* rootObject = nullptr;
-    ctx.findObject = [&rootObject](const std::string& path) { return rootObject ? rootObject->FindPath(path) : nullptr; };
+    ctx.findObject = [&rootObject](const std::string& path) {
+        return rootObject ? rootObject->FindPath(path) : nullptr;
+    };
     auto built = ObjectData::Build(world, *data, ctx);
     if (!built) return nullptr;
     rootObject = built.get();

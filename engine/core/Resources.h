@@ -109,7 +109,7 @@ struct FieldTraits<TemplateRef> {
 
 // A field that holds a data or settings asset, written as the asset's name.
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct FieldTraits<std::shared_ptr<T>> {
     static const char* TypeName() { return "asset"; }
     static nlohmann::json ToJson(const std::shared_ptr<T>& a, const SaveContext&) {
@@ -122,7 +122,7 @@ struct FieldTraits<std::shared_ptr<T>> {
 Resources* CurrentResources();
 
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 void FieldTraits<std::shared_ptr<T>>::FromJson(std::shared_ptr<T>& a, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) {
         a.reset();

@@ -7,13 +7,13 @@
 namespace Engine {
 
 struct Time {
-    float deltaTime = 0;           // scaled, capped
-    float unscaledDeltaTime = 0;   // real
-    float timeScale = 1;           // 0 pauses scaled time
+    float deltaTime = 0;          // scaled, capped
+    float unscaledDeltaTime = 0;  // real
+    float timeScale = 1;          // 0 pauses scaled time
     float maximumDeltaTime = 1.0f / 3.0f;
-    double time = 0;               // the game clock: sum of scaled frame times
-    double unscaledTime = 0;       // sum of real frame times
-    int64_t frameCount = 0;        // frames begun so far
+    double time = 0;          // the game clock: sum of scaled frame times
+    double unscaledTime = 0;  // sum of real frame times
+    int64_t frameCount = 0;   // frames begun so far
 
     // Starts a frame that lasted `realSeconds`.
     void BeginFrame(double realSeconds);

@@ -92,7 +92,9 @@ public:
 
 private:
     template <class M>
-    static constexpr bool HasTarget = requires(const M& m) { FieldTraits<M>::Target(m); };
+    static constexpr bool HasTarget = requires(const M& m) {
+        FieldTraits<M>::Target(m);
+    };
     TypeInfo& info;
 };
 
@@ -104,7 +106,9 @@ public:
     const TypeInfo* Find(const std::string& name);
     const TypeInfo* Find(std::type_index type);
     template <class T>
-    const TypeInfo* Find() { return Find(std::type_index(typeid(T))); }
+    const TypeInfo* Find() {
+        return Find(std::type_index(typeid(T)));
+    }
 
     template <class T>
     bool Register(const char* name);
@@ -134,7 +138,7 @@ bool TypeRegistry::Register(const char* name) {
         if constexpr (!std::is_abstract_v<T>) entry->info.createAsset = [] { return std::make_shared<T>(); };
     }
     entry->reflect = [](TypeInfo& info) {
-        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
             TypeBuilder<T> b(info);
             T::Reflect(b);
         }
@@ -155,6 +159,7 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
 
 }  // namespace Engine
 
-#define ENGINE_REGISTER_TYPE_NAMED(Type, Name) \
-    static const bool engineRegistered_##Type [[maybe_unused]] = ::Engine::TypeRegistry::Instance().Register<Type>(Name);
+#define ENGINE_REGISTER_TYPE_NAMED(Type, Name)                   \
+    static const bool engineRegistered_##Type [[maybe_unused]] = \
+        ::Engine::TypeRegistry::Instance().Register<Type>(Name);
 #define ENGINE_REGISTER_TYPE(Type) ENGINE_REGISTER_TYPE_NAMED(Type, #Type)

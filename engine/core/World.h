@@ -39,10 +39,10 @@ public:
 };
 
 struct WorldOptions {
-    std::string assetsDir;   // where resources are loaded from
-    std::string dataDir;     // persistent data folder (preferences, log.txt, ...)
-    uint64_t seed = 5489u;   // the shared random generator
-    bool logToFile = true;   // append the log to dataDir/log.txt
+    std::string assetsDir;  // where resources are loaded from
+    std::string dataDir;    // persistent data folder (preferences, log.txt, ...)
+    uint64_t seed = 5489u;  // the shared random generator
+    bool logToFile = true;  // append the log to dataDir/log.txt
 };
 
 class World {

@@ -6,7 +6,8 @@ ENGINE_REGISTER_TYPE(DemoClickCounter)
 
 void DemoClickCounter::Start() {
     Show();
-    if (Button* b = button.Get()) listener = b->onClick.AddListener([this] {
+    if (Button* b = button.Get())
+        listener = b->onClick.AddListener([this] {
             ++clicks;
             Show();
         });

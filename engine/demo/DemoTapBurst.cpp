@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 

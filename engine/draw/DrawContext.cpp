@@ -49,7 +49,8 @@ void DrawContext::DrawMesh(const Mesh& mesh, SDL_Texture* texture, Color color) 
 void DrawContext::DrawMesh(const Mesh& mesh, const Mat4& localToWorld, SDL_Texture* texture, Color color) {
     if (mesh.Empty() || color.a <= 0) return;
     static const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (renderer.SnapsToPixels() && mesh.vertices.size() == 4 && std::equal(mesh.indices.begin(), mesh.indices.end(), quadIndices, quadIndices + 6)) {
+    if (renderer.SnapsToPixels() && mesh.vertices.size() == 4 &&
+        std::equal(mesh.indices.begin(), mesh.indices.end(), quadIndices, quadIndices + 6)) {
         DrawSoftwareQuad(mesh, localToWorld, texture, color);
         return;
     }
@@ -88,8 +89,9 @@ void DrawContext::DrawSoftwareQuad(const Mesh& mesh, const Mat4& localToWorld, S
 void DrawContext::SnapToTexture(SDL_Vertex* q, SDL_Texture* texture) {
     // q is top-left, top-right, bottom-right, bottom-left when the quad is screen-aligned.
     const float eps = 0.01f;
-    bool aligned = std::fabs(q[0].position.y - q[1].position.y) < eps && std::fabs(q[0].position.x - q[3].position.x) < eps &&
-                   std::fabs(q[1].position.x - q[2].position.x) < eps && std::fabs(q[3].position.y - q[2].position.y) < eps;
+    bool aligned =
+        std::fabs(q[0].position.y - q[1].position.y) < eps && std::fabs(q[0].position.x - q[3].position.x) < eps &&
+        std::fabs(q[1].position.x - q[2].position.x) < eps && std::fabs(q[3].position.y - q[2].position.y) < eps;
     if (!aligned) return;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);

@@ -38,7 +38,9 @@ public:
     // Screen pixels covered by a local extent of the current object, through its scale (the same
     // whatever its rotation, so that a turning picture keeps its texture).
     Vec2 PixelSize(Vec2 localSize) const;
-    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) { return renderer.SpriteTexture(sprite, pixelSize); }
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
+        return renderer.SpriteTexture(sprite, pixelSize);
+    }
     TextImage RenderText(const TextRequest& request) { return renderer.RenderText(request); }
 
     // A mesh in the current object's local space, through its world matrix, tinted by `color`.

@@ -8,7 +8,8 @@ namespace Engine {
 
 std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height) {
     std::unique_ptr<OffscreenBackend> b(new OffscreenBackend());
-    b->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    b->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (b->surface) b->native = SDL_CreateSoftwareRenderer(b->surface);
     if (!b->native) {
         Log::Errorf("An offscreen picture of {}x{} cannot be made: {}", width, height, SDL_GetError());

@@ -35,8 +35,8 @@ public:
     // Restricts drawing to `clip` (null: the whole area).
     virtual void SetClip(const SDL_Rect* clip) = 0;
     // Triangles; a null texture fills them with the vertex colours. Colours modulate the texture.
-    virtual void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) = 0;
+    virtual void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
     // The sprite drawn at about `pixelSize` pixels (rasterised at its bucket, cached); null when
     // this renderer has no textures or the picture cannot be read. Valid until the end of the frame.
     virtual SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) = 0;

@@ -29,15 +29,12 @@ Vec2 ScreenMapping::WorldToScreen(Vec3 world) const {
 
 Vec3 ScreenMapping::ScreenToWorld(Vec2 screen, float z) const {
     float ppu = PixelsPerWorldUnit();
-    return {(screen.x - static_cast<float>(width) * 0.5f) / ppu, (static_cast<float>(height) * 0.5f - screen.y) / ppu, z};
+    return {(screen.x - static_cast<float>(width) * 0.5f) / ppu, (static_cast<float>(height) * 0.5f - screen.y) / ppu,
+            z};
 }
 
-Vec2 ScreenMapping::ScreenToCanvas(Vec2 screen) const {
-    return ScreenToWorld(screen).XY() * kCanvasUnitsPerWorldUnit;
-}
+Vec2 ScreenMapping::ScreenToCanvas(Vec2 screen) const { return ScreenToWorld(screen).XY() * kCanvasUnitsPerWorldUnit; }
 
-Vec2 ScreenMapping::CanvasToScreen(Vec2 canvas) const {
-    return WorldToScreen(Vec3(canvas / kCanvasUnitsPerWorldUnit));
-}
+Vec2 ScreenMapping::CanvasToScreen(Vec2 canvas) const { return WorldToScreen(Vec3(canvas / kCanvasUnitsPerWorldUnit)); }
 
 }  // namespace Engine

@@ -17,9 +17,9 @@ class World;
 
 class ScreenMapping {
 public:
-    static constexpr float kCameraHalfHeight = 5.4f;  // world units
-    static constexpr float kCanvasHeight = 1080.0f;   // canvas units
-    static constexpr float kMinCanvasWidth = 1440.0f; // canvas units: the 4:3 width
+    static constexpr float kCameraHalfHeight = 5.4f;   // world units
+    static constexpr float kCanvasHeight = 1080.0f;    // canvas units
+    static constexpr float kMinCanvasWidth = 1440.0f;  // canvas units: the 4:3 width
     static constexpr float kCanvasUnitsPerWorldUnit = 100.0f;
 
     // A screen of that many pixels (at least 1 x 1).

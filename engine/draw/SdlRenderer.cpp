@@ -57,8 +57,8 @@ void SdlRenderer::BeginFrame(Color clearColor) {
 
 void SdlRenderer::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(renderer, clip); }
 
-void SdlRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                                const int* indices, int indexCount) {
+void SdlRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
     if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount) != 0) {
         if (!drawErrorReported) Log::Errorf("Drawing failed: {}", SDL_GetError());
         drawErrorReported = true;

@@ -113,14 +113,18 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 }  // namespace
 
 Sprite::Sprite(std::string n, std::string p, Format f, Vec2 size, std::string svg)
-    : name(std::move(n)), path(std::move(p)), format(f), nativeSize(size), svgText(std::move(svg)),
+    : name(std::move(n)),
+      path(std::move(p)),
+      format(f),
+      nativeSize(size),
+      svgText(std::move(svg)),
       id(nextSpriteId++) {}
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     World* world = World::Current();
     if (!world || name.empty()) return nullptr;
-    return world->GetResources().LoadCustom<Sprite>(
-        "sprites", name, [&name](const std::string& file) { return FromFile(name, file); });
+    return world->GetResources().LoadCustom<Sprite>("sprites", name,
+                                                    [&name](const std::string& file) { return FromFile(name, file); });
 }
 
 std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::string& path) {
@@ -154,8 +158,8 @@ PixelSize Sprite::RasterSize(Vec2 pixelSize) const {
     // A squashed draw (a turned door) asks for its longer side in the native aspect.
     float other = wide ? pixelSize.y * nativeSize.x / nativeSize.y : pixelSize.x * nativeSize.y / nativeSize.x;
     int length = BucketLength(std::max(longest, other));
-    int shortSide = std::max(1, static_cast<int>(std::lround(length * (wide ? nativeSize.y / nativeSize.x
-                                                                             : nativeSize.x / nativeSize.y))));
+    int shortSide = std::max(
+        1, static_cast<int>(std::lround(length * (wide ? nativeSize.y / nativeSize.x : nativeSize.x / nativeSize.y))));
     return wide ? PixelSize{length, shortSide} : PixelSize{shortSide, length};
 }
 

@@ -8,11 +8,11 @@ namespace Engine {
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 struct TextRequest {
-    std::string fontPath;   // a TrueType file
-    int pixelSize = 0;      // font size in screen pixels
-    int wrapWidth = 0;      // pixels; lines break to fit (0: only at '\n')
+    std::string fontPath;  // a TrueType file
+    int pixelSize = 0;     // font size in screen pixels
+    int wrapWidth = 0;     // pixels; lines break to fit (0: only at '\n')
     TextAlignment alignment = TextAlignment::Center;
-    std::string text;       // UTF-8
+    std::string text;  // UTF-8
 };
 
 }  // namespace Engine

@@ -11,7 +11,8 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::Get(const Sprite& sprite, PixelSize size, int64_t frame) {
-    uint64_t key = sprite.Id() << 26 | static_cast<uint64_t>(size.x & 0x1fff) << 13 | static_cast<uint64_t>(size.y & 0x1fff);
+    uint64_t key =
+        sprite.Id() << 26 | static_cast<uint64_t>(size.x & 0x1fff) << 13 | static_cast<uint64_t>(size.y & 0x1fff);
     auto it = entries.find(key);
     if (it != entries.end()) {
         it->second.lastUsed = frame;

@@ -98,7 +98,8 @@ bool WindowBackend::PumpEvents(Input& input, Application& app) {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.Push({0, PointerPhase::Move, ToArea(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+                input.Push(
+                    {0, PointerPhase::Move, ToArea(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -110,7 +111,8 @@ bool WindowBackend::PumpEvents(Input& input, Application& app) {
                 PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                      : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                               : PointerPhase::Move;
-                input.Push({id, phase, ToArea(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh))});
+                input.Push(
+                    {id, phase, ToArea(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh))});
                 if (phase == PointerPhase::Up) fingers.erase(e.tfinger.fingerId);
                 break;
             }

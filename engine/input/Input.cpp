@@ -19,7 +19,8 @@ bool Input::GetMouseButtonUp(int button) const { return button == 0 && mouseUp; 
 void Input::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
     // Touches that ended last frame are gone; the rest hold still until a sample moves them.
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -30,7 +31,8 @@ void Input::OnPhase(FramePhase phase) {
     incoming.swap(queued);
     std::vector<int> held;  // pointers whose later samples wait for the next frame
     for (const auto& s : incoming) {
-        auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
+        auto it =
+            std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
         bool wait = std::find(held.begin(), held.end(), s.pointerId) != held.end();
         // A touch that began this frame ends next frame at the earliest, so that every touch
         // is seen in its began phase once.

@@ -124,7 +124,8 @@ void CurlTransport::Start(uint64_t id, const HttpRequest& request, bool allowPla
             curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
             break;
     }
-    for (auto& [name, value] : request.headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    for (auto& [name, value] : request.headers)
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
     // curl's own "Expect: 100-continue" would stall small posts for a second.
     t->headers = curl_slist_append(t->headers, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);

@@ -31,10 +31,11 @@ std::optional<ScriptedTransport::Answer> ScriptedTransport::Find(const std::stri
 void ScriptedTransport::Start(uint64_t id, const HttpRequest& request, bool allowPlainHttp, Progress progress,
                               Finished finished) {
     (void)progress;
-    sent.push_back({id, request.method, request.url, request.body, request.headers, request.maxBytes,
-                    request.filePath, allowPlainHttp, false});
+    sent.push_back({id, request.method, request.url, request.body, request.headers, request.maxBytes, request.filePath,
+                    allowPlainHttp, false});
     std::optional<Answer> answer = Find(StripQuery(request.url));
-    if (!answer) answer = Answer{0, "", HttpResult::ConnectionError, "Could not resolve host: " + ParseUrl(request.url).host};
+    if (!answer)
+        answer = Answer{0, "", HttpResult::ConnectionError, "Could not resolve host: " + ParseUrl(request.url).host};
     if (answer->hold) {
         held.push_back({id, request, *answer, std::move(finished)});
         return;
@@ -42,7 +43,8 @@ void ScriptedTransport::Start(uint64_t id, const HttpRequest& request, bool allo
     Answer_(id, request, *answer, finished);
 }
 
-void ScriptedTransport::Answer_(uint64_t id, const HttpRequest& request, const Answer& answer, const Finished& finished) {
+void ScriptedTransport::Answer_(uint64_t id, const HttpRequest& request, const Answer& answer,
+                                const Finished& finished) {
     BodySink sink(request.maxBytes, request.filePath, id);
     if (answer.transport == HttpResult::Success) sink.Write(answer.body.data(), answer.body.size());
     HttpResponse response = Conclude(sink, answer.transport, answer.status, answer.error);
@@ -70,7 +72,8 @@ void ScriptedTransport::Cancel(uint64_t id) {
 }
 
 int ScriptedTransport::CountTo(const std::string& address) const {
-    return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](auto& s) { return StripQuery(s.url) == address; }));
+    return static_cast<int>(
+        std::count_if(sent.begin(), sent.end(), [&](auto& s) { return StripQuery(s.url) == address; }));
 }
 
 }  // namespace Engine::Net

@@ -89,7 +89,8 @@ void ParticleSystem::Spawn() {
     p.size = random.Range(startSize.x, startSize.y);
     p.rotation = random.Range(startRotation.x, startRotation.y);
     p.rotationSpeed = random.Range(rotationSpeed.x, rotationSpeed.y);
-    p.tint = palette.empty() ? Color::White() : palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
+    p.tint = palette.empty() ? Color::White()
+                             : palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
 }
 
 void ParticleSystem::EmitCycle(float from, float to) {

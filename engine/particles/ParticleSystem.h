@@ -31,7 +31,9 @@ struct ParticleBurst {
 template <>
 struct FieldTraits<ParticleBurst> {
     static const char* TypeName() { return "burst"; }
-    static nlohmann::json ToJson(const ParticleBurst& b, const SaveContext&) { return {{"time", b.time}, {"count", b.count}}; }
+    static nlohmann::json ToJson(const ParticleBurst& b, const SaveContext&) {
+        return {{"time", b.time}, {"count", b.count}};
+    }
     static void FromJson(ParticleBurst& b, const nlohmann::json& j, LoadContext& ctx);
     static void Copy(ParticleBurst& d, const ParticleBurst& s, const CloneMap&) { d = s; }
 };
@@ -39,9 +41,9 @@ struct FieldTraits<ParticleBurst> {
 class ParticleSystem : public Graphic {
 public:
     struct Particle {
-        Vec2 origin;     // where the effect was at birth (world units; local zero without worldSpace)
-        Vec2 offset;     // from the origin, in effect units
-        Vec2 velocity;   // effect units per second
+        Vec2 origin;    // where the effect was at birth (world units; local zero without worldSpace)
+        Vec2 offset;    // from the origin, in effect units
+        Vec2 velocity;  // effect units per second
         float age = 0, lifetime = 1;
         float size = 1, rotation = 0, rotationSpeed = 0;
         Color tint = Color::White();
@@ -53,22 +55,22 @@ public:
     bool useUnscaledTime = false;
     bool worldSpace = true;
     int maxParticles = 200;
-    float emissionRate = 0;                  // particles per second
+    float emissionRate = 0;  // particles per second
     std::vector<ParticleBurst> bursts;
-    Vec2 lifetime{1, 1};                     // seconds, min and max
-    Vec2 startSpeed{200, 400};               // min and max
-    float direction = 90;                    // degrees; 0 = right, 90 = up
-    float spreadAngle = 360;                 // degrees, the full width of the cone
+    Vec2 lifetime{1, 1};        // seconds, min and max
+    Vec2 startSpeed{200, 400};  // min and max
+    float direction = 90;       // degrees; 0 = right, 90 = up
+    float spreadAngle = 360;    // degrees, the full width of the cone
     float shapeRadius = 0;
-    float gravity = 0;                       // pulls towards -y
-    Vec2 startSize{30, 30};                  // min and max
-    Vec2 sizeOverLife{1, 1};                 // size factor at birth and at death
-    Vec2 startRotation{0, 0};                // degrees, min and max
-    Vec2 rotationSpeed{0, 0};                // degrees per second, min and max
-    Color startColor = Color::White();       // colour over life, from start...
-    Color endColor = Color::White();         // ...to end
-    std::vector<Color> palette;              // when given, each particle is tinted by one of them
-    std::shared_ptr<Sprite> sprite;          // none: plain squares
+    float gravity = 0;                  // pulls towards -y
+    Vec2 startSize{30, 30};             // min and max
+    Vec2 sizeOverLife{1, 1};            // size factor at birth and at death
+    Vec2 startRotation{0, 0};           // degrees, min and max
+    Vec2 rotationSpeed{0, 0};           // degrees per second, min and max
+    Color startColor = Color::White();  // colour over life, from start...
+    Color endColor = Color::White();    // ...to end
+    std::vector<Color> palette;         // when given, each particle is tinted by one of them
+    std::shared_ptr<Sprite> sprite;     // none: plain squares
     float scale = 1;
 
     ParticleSystem() { raycastTarget = false; }

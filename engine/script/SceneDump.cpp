@@ -67,7 +67,8 @@ json SceneDump::Object(World& world, const GameObject& go) {
     json components = json::array();
     for (const auto& c : go.Components()) {
         if (c->IsDestroying()) continue;
-        components.push_back({{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", json(ObjectData::GetFields(*c))}});
+        components.push_back(
+            {{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", json(ObjectData::GetFields(*c))}});
     }
     out["components"] = std::move(components);
     json children = json::array();

@@ -73,12 +73,15 @@ bool ReadWaitFor(const json& j, ScriptAction& out, std::string& error) {
 }
 
 const std::map<std::string, ScriptActionKind>& Kinds() {
-    static const std::map<std::string, ScriptActionKind> kinds{
-        {"wait", ScriptActionKind::Wait},       {"tap", ScriptActionKind::Tap},
-        {"press", ScriptActionKind::Press},     {"release", ScriptActionKind::Release},
-        {"drag", ScriptActionKind::Drag},       {"waitFor", ScriptActionKind::WaitFor},
-        {"screenshot", ScriptActionKind::Screenshot},
-        {"dump", ScriptActionKind::Dump},       {"quit", ScriptActionKind::Quit}};
+    static const std::map<std::string, ScriptActionKind> kinds{{"wait", ScriptActionKind::Wait},
+                                                               {"tap", ScriptActionKind::Tap},
+                                                               {"press", ScriptActionKind::Press},
+                                                               {"release", ScriptActionKind::Release},
+                                                               {"drag", ScriptActionKind::Drag},
+                                                               {"waitFor", ScriptActionKind::WaitFor},
+                                                               {"screenshot", ScriptActionKind::Screenshot},
+                                                               {"dump", ScriptActionKind::Dump},
+                                                               {"quit", ScriptActionKind::Quit}};
     return kinds;
 }
 

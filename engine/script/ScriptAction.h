@@ -26,11 +26,11 @@ enum class ScriptActionKind { Wait, Tap, Press, Release, Drag, WaitFor, Screensh
 
 struct ScriptAction {
     ScriptActionKind kind = ScriptActionKind::Wait;
-    double seconds = 0;               // Wait; Drag: its duration; WaitFor: the timeout
-    ScriptTarget target;              // Tap, Press, Release, WaitFor; Drag: "from"
-    ScriptTarget to;                  // Drag
-    std::vector<ScriptTarget> via;    // Drag
-    std::string file;                 // Screenshot, Dump
+    double seconds = 0;             // Wait; Drag: its duration; WaitFor: the timeout
+    ScriptTarget target;            // Tap, Press, Release, WaitFor; Drag: "from"
+    ScriptTarget to;                // Drag
+    std::vector<ScriptTarget> via;  // Drag
+    std::string file;               // Screenshot, Dump
 
     static constexpr double kDefaultDragSeconds = 0.25;
     static constexpr double kDefaultWaitForSeconds = 60;

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 

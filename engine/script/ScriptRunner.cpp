@@ -13,7 +13,6 @@
 #include "engine/input/Input.h"
 #include "engine/script/SceneDump.h"
 
-
 namespace Engine {
 
 ScriptRunner::ScriptRunner(World& w, double frame) : world(w), frameSeconds(frame > 0 ? frame : 1.0 / 60.0) {}
@@ -86,7 +85,8 @@ bool ScriptRunner::RunBetweenFrames(const Line& line) {
     if (a.kind == ScriptActionKind::Dump) {
         if (!SceneDump::Write(world, OutputPath(a.file), why)) return Fail(line, why);
     } else if (a.kind == ScriptActionKind::Screenshot) {
-        if (!world.System<Display>().SaveScreenshot(OutputPath(a.file))) return Fail(line, "the screenshot was not written");
+        if (!world.System<Display>().SaveScreenshot(OutputPath(a.file)))
+            return Fail(line, "the screenshot was not written");
     } else if (a.kind == ScriptActionKind::Quit) {
         quit = true;
         world.App().Quit();
@@ -134,7 +134,8 @@ void ScriptRunner::PushSamples(const ScriptAction& action, int frame) {
         case ScriptActionKind::Drag: {
             int moves = actionFrames - 2;
             if (frame == 0) push(PointerPhase::Down, points.front());
-            else if (frame <= moves) push(PointerPhase::Move, DragPoint(static_cast<float>(frame) / static_cast<float>(moves)));
+            else if (frame <= moves)
+                push(PointerPhase::Move, DragPoint(static_cast<float>(frame) / static_cast<float>(moves)));
             else push(PointerPhase::Up, points.back());
             break;
         }

@@ -72,7 +72,8 @@ void CollectUnder(GameObject& go, const std::string& typeName, bool insideCanvas
     if (!go.ActiveInHierarchy()) return;
     if (HasActive(go, typeName)) out.push_back(&go);
     for (const auto& child : go.Children()) {
-        if (auto* nested = child->GetComponent<Canvas>(); nested && (!insideCanvas || (nested->overrideSorting && nested->Enabled())))
+        if (auto* nested = child->GetComponent<Canvas>();
+            nested && (!insideCanvas || (nested->overrideSorting && nested->Enabled())))
             continue;
         CollectUnder(*child, typeName, insideCanvas, out);
     }
@@ -131,8 +132,7 @@ bool ScriptTarget::Parse(const json& j, ScriptTarget& out, std::string& error) {
 
 GameObject* ScriptTarget::FindObject(World& world, std::string& error) const {
     switch (kind) {
-        case Kind::Canvas:
-            return nullptr;
+        case Kind::Canvas: return nullptr;
         case Kind::Path:
             if (GameObject* go = world.FindObject(name)) return go;
             error = "no object at path \"" + name + "\"";
@@ -144,8 +144,7 @@ GameObject* ScriptTarget::FindObject(World& world, std::string& error) const {
                     std::to_string(found.size()) + " active)";
             return nullptr;
         }
-        case Kind::ComponentField:
-            break;
+        case Kind::ComponentField: break;
     }
     Component* c = FindComponentByType(world, name, true);
     if (!c) c = FindComponentByType(world, name, false);
@@ -163,10 +162,13 @@ GameObject* ScriptTarget::FindObject(World& world, std::string& error) const {
         go = f->target(c);
     } else {
         json value = f->toJson(c, SaveContext{});
-        if (index >= 0) value = value.is_array() && index < static_cast<int>(value.size()) ? value[static_cast<size_t>(index)] : json();
+        if (index >= 0)
+            value =
+                value.is_array() && index < static_cast<int>(value.size()) ? value[static_cast<size_t>(index)] : json();
         if (value.is_string() && !value.get<std::string>().empty()) go = world.FindObject(value.get<std::string>());
     }
-    if (!go) error = name + "." + field + (index >= 0 ? "[" + std::to_string(index) + "]" : "") + " refers to no object";
+    if (!go)
+        error = name + "." + field + (index >= 0 ? "[" + std::to_string(index) + "]" : "") + " refers to no object";
     return go;
 }
 

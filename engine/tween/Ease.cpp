@@ -40,32 +40,24 @@ float OutBounce(float t) {
 
 float Sine(Ease e, float t) {
     switch (e) {
-        case Ease::InSine:
-            return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine:
-            return std::sin(t * kPi / 2);
-        default:
-            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine: return std::sin(t * kPi / 2);
+        default: return -(std::cos(kPi * t) - 1) / 2;
     }
 }
 
 float Expo(Ease e, float t) {
     switch (e) {
-        case Ease::InExpo:
-            return std::exp2(10 * t - 10);
-        case Ease::OutExpo:
-            return 1 - std::exp2(-10 * t);
-        default:
-            return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
+        case Ease::InExpo: return std::exp2(10 * t - 10);
+        case Ease::OutExpo: return 1 - std::exp2(-10 * t);
+        default: return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
     }
 }
 
 float Circ(Ease e, float t) {
     switch (e) {
-        case Ease::InCirc:
-            return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc:
-            return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         default:
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
     }
@@ -74,10 +66,8 @@ float Circ(Ease e, float t) {
 float Back(Ease e, float t) {
     constexpr float s = kBackOvershoot, s2 = kBackInOut;
     switch (e) {
-        case Ease::InBack:
-            return t * t * ((s + 1) * t - s);
-        case Ease::OutBack:
-            return 1 + (s + 1) * Pow(t - 1, 3) + s * Pow(t - 1, 2);
+        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::OutBack: return 1 + (s + 1) * Pow(t - 1, 3) + s * Pow(t - 1, 2);
         default:
             return t < 0.5f ? (4 * t * t * ((s2 + 1) * 2 * t - s2)) / 2
                             : (Pow(2 * t - 2, 2) * ((s2 + 1) * (2 * t - 2) + s2) + 2) / 2;
@@ -86,10 +76,8 @@ float Back(Ease e, float t) {
 
 float Elastic(Ease e, float t) {
     switch (e) {
-        case Ease::InElastic:
-            return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * kElasticStep);
-        case Ease::OutElastic:
-            return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * kElasticStep) + 1;
+        case Ease::InElastic: return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * kElasticStep);
+        case Ease::OutElastic: return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * kElasticStep) + 1;
         default:
             return t < 0.5f ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOutStep)) / 2
                             : (std::exp2(-20 * t + 10) * std::sin((20 * t - 11.125f) * kElasticInOutStep)) / 2 + 1;
@@ -98,12 +86,9 @@ float Elastic(Ease e, float t) {
 
 float Bounce(Ease e, float t) {
     switch (e) {
-        case Ease::InBounce:
-            return 1 - OutBounce(1 - t);
-        case Ease::OutBounce:
-            return OutBounce(t);
-        default:
-            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBounce: return 1 - OutBounce(1 - t);
+        case Ease::OutBounce: return OutBounce(t);
+        default: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     }
 }
 
@@ -114,56 +99,37 @@ float EvaluateEase(Ease ease, float t) {
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::InQuad:
-            return InPower(t, 2);
-        case Ease::OutQuad:
-            return OutPower(t, 2);
-        case Ease::InOutQuad:
-            return InOutPower(t, 2);
-        case Ease::InCubic:
-            return InPower(t, 3);
-        case Ease::OutCubic:
-            return OutPower(t, 3);
-        case Ease::InOutCubic:
-            return InOutPower(t, 3);
-        case Ease::InQuart:
-            return InPower(t, 4);
-        case Ease::OutQuart:
-            return OutPower(t, 4);
-        case Ease::InOutQuart:
-            return InOutPower(t, 4);
-        case Ease::InQuint:
-            return InPower(t, 5);
-        case Ease::OutQuint:
-            return OutPower(t, 5);
-        case Ease::InOutQuint:
-            return InOutPower(t, 5);
+        case Ease::Linear: return t;
+        case Ease::InQuad: return InPower(t, 2);
+        case Ease::OutQuad: return OutPower(t, 2);
+        case Ease::InOutQuad: return InOutPower(t, 2);
+        case Ease::InCubic: return InPower(t, 3);
+        case Ease::OutCubic: return OutPower(t, 3);
+        case Ease::InOutCubic: return InOutPower(t, 3);
+        case Ease::InQuart: return InPower(t, 4);
+        case Ease::OutQuart: return OutPower(t, 4);
+        case Ease::InOutQuart: return InOutPower(t, 4);
+        case Ease::InQuint: return InPower(t, 5);
+        case Ease::OutQuint: return OutPower(t, 5);
+        case Ease::InOutQuint: return InOutPower(t, 5);
         case Ease::InSine:
         case Ease::OutSine:
-        case Ease::InOutSine:
-            return Sine(ease, t);
+        case Ease::InOutSine: return Sine(ease, t);
         case Ease::InExpo:
         case Ease::OutExpo:
-        case Ease::InOutExpo:
-            return Expo(ease, t);
+        case Ease::InOutExpo: return Expo(ease, t);
         case Ease::InCirc:
         case Ease::OutCirc:
-        case Ease::InOutCirc:
-            return Circ(ease, t);
+        case Ease::InOutCirc: return Circ(ease, t);
         case Ease::InBack:
         case Ease::OutBack:
-        case Ease::InOutBack:
-            return Back(ease, t);
+        case Ease::InOutBack: return Back(ease, t);
         case Ease::InElastic:
         case Ease::OutElastic:
-        case Ease::InOutElastic:
-            return Elastic(ease, t);
+        case Ease::InOutElastic: return Elastic(ease, t);
         case Ease::InBounce:
         case Ease::OutBounce:
-        case Ease::InOutBounce:
-            return Bounce(ease, t);
+        case Ease::InOutBounce: return Bounce(ease, t);
     }
     return t;
 }

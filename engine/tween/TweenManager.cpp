@@ -249,17 +249,13 @@ void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
 bool TweenManager::Begin(uint32_t slot) {
     State& s = StateAt(slot);
     Extras& x = ExtrasAt(slot);
-    if (s.property)
-        s.property->read(*s.target.Get(), s.from);
-    else if (x.getter)
-        s.from[0] = x.getter();
+    if (s.property) s.property->read(*s.target.Get(), s.from);
+    else if (x.getter) s.from[0] = x.getter();
     if (s.motion == TweenMotion::Value || s.motion == TweenMotion::Jump) {
         bool shortest = s.property && s.property->angles && s.rotateMode == RotateMode::Shortest;
         for (int k = 0; k < s.dims; ++k) {
-            if (s.relative)
-                s.to[k] += s.from[k];
-            else if (shortest)
-                s.to[k] = s.from[k] + DeltaAngle(s.from[k], s.to[k]);
+            if (s.relative) s.to[k] += s.from[k];
+            else if (shortest) s.to[k] = s.from[k] + DeltaAngle(s.from[k], s.to[k]);
         }
         if (s.speedBased) {
             float d2 = 0;
@@ -352,10 +348,8 @@ void TweenManager::Apply(uint32_t slot, int loop, float progress) {
         if (s.motion == TweenMotion::Jump && s.dims > 1)
             value[1] += s.param * Arc(linear * static_cast<float>(s.count));
     }
-    if (s.property)
-        s.property->write(*s.target.Get(), value);
-    else
-        SetterAt(slot)(value[0]);
+    if (s.property) s.property->write(*s.target.Get(), value);
+    else SetterAt(slot)(value[0]);
 }
 
 bool TweenManager::Invoke(uint32_t slot, Callback which) {
@@ -418,10 +412,8 @@ void TweenManager::ReleaseEnded() {
     ended.clear();
     size_t kept = 0;
     for (uint32_t slot : running) {
-        if (StateAt(slot).ended)
-            ended.push_back(slot);
-        else
-            running[kept++] = slot;
+        if (StateAt(slot).ended) ended.push_back(slot);
+        else running[kept++] = slot;
     }
     running.resize(kept);
     for (uint32_t slot : ended) {

@@ -123,7 +123,6 @@ private:
         bool speedBased = false;
         bool relative = false;
         bool linked = false;  // also lives and dies with Extras::link (Tween::SetLink)
-
     };
 
     // The cold part of a slot, touched only when a callback runs or a tween starts.

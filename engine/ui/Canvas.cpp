@@ -4,10 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 
@@ -18,7 +18,8 @@ namespace {
 void CollectCanvases(GameObject& go, std::vector<Canvas*>& out) {
     if (!go.ActiveInHierarchy()) return;
     for (const auto& c : go.Components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled() && canvas->SortsItself())
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+            canvas && canvas->IsActiveAndEnabled() && canvas->SortsItself())
             out.push_back(canvas);
     for (const auto& child : go.Children()) CollectCanvases(*child, out);
 }
@@ -51,8 +52,8 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
     go.SetPosition({0, 0, 0});
     Vec3 parentScale = go.Parent() ? go.Parent()->LossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-    go.SetLocalScale({safeDiv(worldScale, parentScale.x), safeDiv(worldScale, parentScale.y),
-                      safeDiv(worldScale, parentScale.z)});
+    go.SetLocalScale(
+        {safeDiv(worldScale, parentScale.x), safeDiv(worldScale, parentScale.y), safeDiv(worldScale, parentScale.z)});
 }
 
 std::vector<Canvas*> Canvas::DrawOrder(World& world) {

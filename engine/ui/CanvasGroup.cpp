@@ -8,7 +8,8 @@ ENGINE_REGISTER_TYPE(CanvasGroup)
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& b) {
     b.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
-    b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts).Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& go) {

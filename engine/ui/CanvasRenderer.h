@@ -21,7 +21,9 @@ public:
 class CanvasPainter : public WorldSystem, public ScreenPainter {
 public:
     explicit CanvasPainter(World& world) : world(world) {}
-    void Paint(Renderer& renderer, const ScreenMapping& screen) override { CanvasRenderer::Draw(world, renderer, screen); }
+    void Paint(Renderer& renderer, const ScreenMapping& screen) override {
+        CanvasRenderer::Draw(world, renderer, screen);
+    }
 
 private:
     World& world;

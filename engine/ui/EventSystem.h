@@ -45,8 +45,8 @@ private:
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
-        Ref<GameObject> upTarget;      // took the down (or, with no down handler, the click handler)
-        Ref<GameObject> clickTarget;   // click handler of the object hit at the down
+        Ref<GameObject> upTarget;     // took the down (or, with no down handler, the click handler)
+        Ref<GameObject> clickTarget;  // click handler of the object hit at the down
         Ref<GameObject> lastClicked;
     };
     Pointer& PointerFor(int id);

@@ -19,18 +19,22 @@ uint32_t Hash(uint32_t x, uint32_t y) {
 // Paper tooth: fine random dots over a softer, larger mottle, 0.25 .. 1. Tiled, so seams cannot
 // show; the same for every layer, so two colours rubbed over one place share the paper.
 const std::array<float, kGrainSize * kGrainSize>& Grain() {
-    static const std::array<float, kGrainSize * kGrainSize> grain = [] {
+    static const std::array<float, kGrainSize* kGrainSize> grain = [] {
         std::array<float, kGrainSize * kGrainSize> g{};
         auto cell = [](int x, int y) {
-            return static_cast<float>(Hash(static_cast<uint32_t>(x & 15), static_cast<uint32_t>(y & 15)) & 1023) / 1023.0f;
+            return static_cast<float>(Hash(static_cast<uint32_t>(x & 15), static_cast<uint32_t>(y & 15)) & 1023) /
+                   1023.0f;
         };
         for (int y = 0; y < kGrainSize; ++y) {
             for (int x = 0; x < kGrainSize; ++x) {
                 float fx = static_cast<float>(x) / 4.0f, fy = static_cast<float>(y) / 4.0f;
                 int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
                 float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
-                float mottle = Lerp(Lerp(cell(ix, iy), cell(ix + 1, iy), tx), Lerp(cell(ix, iy + 1), cell(ix + 1, iy + 1), tx), ty);
-                float dot = static_cast<float>(Hash(static_cast<uint32_t>(x) + 101u, static_cast<uint32_t>(y) + 7u) & 1023) / 1023.0f;
+                float mottle = Lerp(Lerp(cell(ix, iy), cell(ix + 1, iy), tx),
+                                    Lerp(cell(ix, iy + 1), cell(ix + 1, iy + 1), tx), ty);
+                float dot =
+                    static_cast<float>(Hash(static_cast<uint32_t>(x) + 101u, static_cast<uint32_t>(y) + 7u) & 1023) /
+                    1023.0f;
                 float v = 0.55f * mottle + 0.45f * dot;
                 g[static_cast<size_t>(y * kGrainSize + x)] = 0.25f + 0.75f * std::clamp((v - 0.2f) / 0.6f, 0.0f, 1.0f);
             }
@@ -113,8 +117,10 @@ void ScratchMaterial::StrokeTo(Vec2 q) {
 
 void ScratchMaterial::Stamp(Vec2 c, PixelRect& touched) {
     float r = std::max(1.0f, brush.radius);
-    int x0 = std::max(0, static_cast<int>(std::floor(c.x - r))), x1 = std::min(width - 1, static_cast<int>(std::ceil(c.x + r)));
-    int y0 = std::max(0, static_cast<int>(std::floor(c.y - r))), y1 = std::min(height - 1, static_cast<int>(std::ceil(c.y + r)));
+    int x0 = std::max(0, static_cast<int>(std::floor(c.x - r))),
+        x1 = std::min(width - 1, static_cast<int>(std::ceil(c.x + r)));
+    int y0 = std::max(0, static_cast<int>(std::floor(c.y - r))),
+        y1 = std::min(height - 1, static_cast<int>(std::ceil(c.y + r)));
     ++stamps;
     if (x0 > x1 || y0 > y1) return;
     const auto& grain = Grain();
@@ -131,7 +137,8 @@ void ScratchMaterial::Stamp(Vec2 c, PixelRect& touched) {
         if (dy2 >= r2) continue;
         // Only the row's chord of the disc.
         float half = std::sqrt(r2 - dy2);
-        int xa = std::max(x0, static_cast<int>(std::floor(c.x - half))), xb = std::min(x1, static_cast<int>(std::ceil(c.x + half)));
+        int xa = std::max(x0, static_cast<int>(std::floor(c.x - half))),
+            xb = std::min(x1, static_cast<int>(std::ceil(c.x + half)));
         for (int x = xa; x <= xb; ++x) {
             float dx = static_cast<float>(x) + 0.5f - c.x;
             float dist2 = dx * dx + dy2;

@@ -22,10 +22,10 @@
 namespace Engine {
 
 struct CrayonBrush {
-    float radius = 30;      // mask pixels
-    float softness = 0.45f; // share of the radius over which a stamp fades out at its edge
-    float strength = 0.32f; // how much of what is left one stamp covers where the grain is full
-    float spacing = 0.28f;  // distance between stamps, as a share of the radius
+    float radius = 30;       // mask pixels
+    float softness = 0.45f;  // share of the radius over which a stamp fades out at its edge
+    float strength = 0.32f;  // how much of what is left one stamp covers where the grain is full
+    float spacing = 0.28f;   // distance between stamps, as a share of the radius
 };
 
 class ScratchMaterial {

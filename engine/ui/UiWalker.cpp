@@ -175,4 +175,3 @@ void UiWalker::WalkObject(Context& ctx, GameObject& go, const Mat4& world, float
 }
 
 }  // namespace Engine
-

@@ -41,8 +41,8 @@ struct UiNode {
     GameObject& object;
     Graphic& graphic;
     const Mat4& world;
-    float alpha;           // product of the canvas groups' alpha
-    bool blocksRaycasts;   // no canvas group above lets pointers through
+    float alpha;          // product of the canvas groups' alpha
+    bool blocksRaycasts;  // no canvas group above lets pointers through
     const UiClip& clip;
 };
 

@@ -28,8 +28,8 @@ std::string WavHeader(uint32_t dataBytes) {
     PutLe(h, 36 + dataBytes, 4);
     h += "WAVEfmt ";
     PutLe(h, 16, 4);
-    PutLe(h, 1, 2);           // PCM
-    PutLe(h, 2, 2);           // stereo
+    PutLe(h, 1, 2);  // PCM
+    PutLe(h, 2, 2);  // stereo
     PutLe(h, kAudioRate, 4);
     PutLe(h, kAudioRate * 4, 4);
     PutLe(h, 4, 2);
@@ -125,7 +125,8 @@ bool VideoDecoder::DecodeAudio(void* formatPtr, int stream) {
             int outSamples = swr_get_out_samples(swr, frame->nb_samples);
             std::vector<uint8_t> buf(static_cast<size_t>(outSamples) * 4 + 64);
             uint8_t* outPtr = buf.data();
-            int n = swr_convert(swr, &outPtr, outSamples, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            int n = swr_convert(swr, &outPtr, outSamples, const_cast<const uint8_t**>(frame->extended_data),
+                                frame->nb_samples);
             if (n > 0) pcm.append(reinterpret_cast<char*>(buf.data()), static_cast<size_t>(n) * 4);
         }
     };
@@ -191,7 +192,8 @@ void VideoDecoder::Run() {
         sws_scale(av.sws, f->data, f->linesize, 0, f->height, dst, dstStride);
         int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : 0;
         out.seconds = static_cast<double>(pts - startPts) * timeBase;
-        decodeSeconds = decodeSeconds.load() + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        decodeSeconds =
+            decodeSeconds.load() + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         ++decodedFrames;
         if (state == State::Opening) {
             width = f->width;
@@ -209,7 +211,8 @@ void VideoDecoder::Run() {
         while (true) {
             auto begin = std::chrono::steady_clock::now();
             int rc = avcodec_receive_frame(av.codec, av.frame);
-            decodeSeconds = decodeSeconds.load() + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            decodeSeconds =
+                decodeSeconds.load() + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             if (rc != 0) return true;
             if (!emit()) return false;
         }
@@ -220,7 +223,8 @@ void VideoDecoder::Run() {
         if (av.packet->stream_index == videoStream) {
             auto begin = std::chrono::steady_clock::now();
             avcodec_send_packet(av.codec, av.packet);
-            decodeSeconds = decodeSeconds.load() + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            decodeSeconds =
+                decodeSeconds.load() + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
         av_packet_unref(av.packet);
         if (!receive()) return;

@@ -1,8 +1,8 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -122,7 +122,8 @@ void VideoPlayer::Update() {
     if (preparing) {
         prepareElapsed += dt;
         VideoDecoder::State s = decoder->GetState();
-        if (s == VideoDecoder::State::Failed || (s == VideoDecoder::State::Opening && prepareElapsed > prepareTimeout)) {
+        if (s == VideoDecoder::State::Failed ||
+            (s == VideoDecoder::State::Opening && prepareElapsed > prepareTimeout)) {
             error = s == VideoDecoder::State::Failed ? decoder->Error() : "preparing timed out";
             Log::Errorf("Video \"{}\" cannot play: {}", std::filesystem::path(url).filename().string(), error);
             std::string keep = error;

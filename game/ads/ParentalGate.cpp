@@ -17,7 +17,8 @@ void ParentalGate::Reflect(Engine::TypeBuilder<ParentalGate>& b) {
         .Field("closeBtn", &ParentalGate::closeBtn);
 }
 
-ParentalGate* ParentalGate::Ask(Engine::GameObject* parent, const std::string& url, std::function<void(bool)> onClosed) {
+ParentalGate* ParentalGate::Ask(Engine::GameObject* parent, const std::string& url,
+                                std::function<void(bool)> onClosed) {
     if (!parent) return nullptr;
     ParentalGate* gate = parent->GetComponentInChildren<ParentalGate>(true);
     if (!gate) {
@@ -36,7 +37,8 @@ ParentalGate* ParentalGate::Ask(Engine::GameObject* parent, const std::string& u
 
 void ParentalGate::Awake() {
     for (size_t d = 0; d < keys.size(); ++d)
-        if (Engine::Button* key = keys[d].Get()) forLifetime.Listen(key->onClick, [this, d] { EnterDigit(static_cast<int>(d)); });
+        if (Engine::Button* key = keys[d].Get())
+            forLifetime.Listen(key->onClick, [this, d] { EnterDigit(static_cast<int>(d)); });
     if (closeBtn) forLifetime.Listen(closeBtn->onClick, [this] { Close(false); });
 }
 

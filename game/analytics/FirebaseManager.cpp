@@ -18,9 +18,8 @@ Engine::Ref<FirebaseManager> FirebaseManager::instance;
 namespace {
 
 // UTF-8 spellings of the characters that names may not carry into event names.
-constexpr std::string_view specialChars[] = {
-    "|", "!", "#", "$", "%", "&", "/", "(", ")", "=", "?", "»", "«", "@", "£", "§",
-    "€", "{", "}", ".", "-", ";", "~", "`", "'", "<", ">", "_", ",", " "};
+constexpr std::string_view specialChars[] = {"|", "!", "#", "$", "%", "&", "/", "(", ")", "=", "?", "»", "«", "@", "£",
+                                             "§", "€", "{", "}", ".", "-", ";", "~", "`", "'", "<", ">", "_", ",", " "};
 
 // Every occurrence, left to right, in one pass over the original text.
 std::string RemoveAll(const std::string& text, std::string_view part) {

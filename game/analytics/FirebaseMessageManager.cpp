@@ -41,8 +41,8 @@ Engine::Routine FirebaseMessageManager::RequestToken(std::shared_ptr<FirebaseMes
     co_await Engine::WaitUntil(finished);
     const std::string* token = task.Result();
     if (task.Status() != Services::FutureStatus::Complete || task.Error() != 0 || !token) {
-        std::string reason = task.Status() == Services::FutureStatus::Invalid ? "the request was abandoned"
-                                                                               : task.ErrorMessage();
+        std::string reason =
+            task.Status() == Services::FutureStatus::Invalid ? "the request was abandoned" : task.ErrorMessage();
         Engine::Log::Warning("FCM: could not get the push-messaging token: " + reason);
         co_return;
     }

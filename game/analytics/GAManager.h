@@ -61,18 +61,20 @@ public:
     void SetUserProperties(const std::string& name, const std::string& property);
 
     // Ad events, each sent without parameters.
-    void TrackPosInterAds(const std::string& pos);                             // "inter_pos_" + pos
-    void TrackShowInterAds(const std::string& showPos, const std::string& adsNet);  // "inter_show_" + adsNet + "_" + showPos
-    void TrackClickInterAds();                                                 // "inter_click"
-    void TrackDisplayRewardVideoAds(const std::string& displayPos);            // "rv_display_" + displayPos
-    void TrackShowRewardVideoAds(const std::string& showPos, const std::string& adsNet);  // "rv_show_" + adsNet + "_" + showPos
-    void TrackClickVideoRewardAds();                                           // "rv_click"
-    void TrackPosRewardInterAds(const std::string& pos);                       // "ri_pos_" + pos
-    void TrackShowRewardInterAds(const std::string& showPos);                  // "ri_show_" + showPos
-    void TrackShowIcons();                                                     // "icons_display"
-    void TrackClickIcons();                                                    // "icons_click"
-    void TrackShowNative();                                                    // "native_display"
-    void TrackClickNative();                                                   // "native_click"
+    void TrackPosInterAds(const std::string& pos);  // "inter_pos_" + pos
+    void TrackShowInterAds(const std::string& showPos,
+                           const std::string& adsNet);               // "inter_show_" + adsNet + "_" + showPos
+    void TrackClickInterAds();                                       // "inter_click"
+    void TrackDisplayRewardVideoAds(const std::string& displayPos);  // "rv_display_" + displayPos
+    void TrackShowRewardVideoAds(const std::string& showPos,
+                                 const std::string& adsNet);   // "rv_show_" + adsNet + "_" + showPos
+    void TrackClickVideoRewardAds();                           // "rv_click"
+    void TrackPosRewardInterAds(const std::string& pos);       // "ri_pos_" + pos
+    void TrackShowRewardInterAds(const std::string& showPos);  // "ri_show_" + showPos
+    void TrackShowIcons();                                     // "icons_display"
+    void TrackClickIcons();                                    // "icons_click"
+    void TrackShowNative();                                    // "native_display"
+    void TrackClickNative();                                   // "native_click"
 
 private:
     void Echo(const std::string& name) const;

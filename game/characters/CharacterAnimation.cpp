@@ -192,7 +192,8 @@ void CharacterAnimation::Say(SfxPomkoType line) {
 }
 
 Engine::Tween CharacterAnimation::After(float seconds, std::function<void(CharacterAnimation&)> action) {
-    return Engine::Tweens::DelayedCall(seconds, [this, action] { action(*this); }, this);
+    return Engine::Tweens::DelayedCall(
+        seconds, [this, action] { action(*this); }, this);
 }
 
 void CharacterAnimation::ShowImage(const Engine::Ref<Engine::Image>& image, bool visible) {

@@ -34,9 +34,7 @@ void AdsPanel::Awake() {
     if (pictureBtn) forLifetime.Listen(pictureBtn->onClick, [this] { OnConfirmClick(); });
 }
 
-void AdsPanel::OnDestroy() {
-    forLifetime.Clear();
-}
+void AdsPanel::OnDestroy() { forLifetime.Clear(); }
 
 void AdsPanel::AssignItem(int _idx, std::shared_ptr<Engine::Sprite> sprite, const std::string& _title,
                           bool isHideItem) {
@@ -44,7 +42,8 @@ void AdsPanel::AssignItem(int _idx, std::shared_ptr<Engine::Sprite> sprite, cons
     if (title && !_title.empty()) title->SetText(_title);
     if (picture) {
         picture->SetSprite(std::move(sprite));
-        if (GameManager* game = GameManager::instance.Get()) game->ScaleImage(picture.Get(), kPictureBox.x, kPictureBox.y);
+        if (GameManager* game = GameManager::instance.Get())
+            game->ScaleImage(picture.Get(), kPictureBox.x, kPictureBox.y);
         else picture->SetNativeSize();
         picture->SetColor(isHideItem ? Engine::Color::Black() : Engine::Color::White());
         picture->GetGameObject()->SetActive(true);

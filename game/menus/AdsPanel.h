@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/draw/Sprite.h"
 

@@ -52,14 +52,20 @@ void GiftAnimation::PlayOpenAnim(std::function<void()> action) {
     GetGameObject()->SetActive(true);
     PlayOpen();
     float lead = GetTimeAnimation(AnimState::Open) - kRevealLead;
-    Engine::Tweens::DelayedCall(lead, [this, action = std::move(action)] {
-        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayOtherSfx(SfxOtherType::Lighting);
-        if (action) action();
-        Engine::Tweens::DelayedCall(kRevealLead, [this] {
-            PlayIdle();
-            GetGameObject()->SetActive(false);
-        }, this);
-    }, this);
+    Engine::Tweens::DelayedCall(
+        lead,
+        [this, action = std::move(action)] {
+            if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayOtherSfx(SfxOtherType::Lighting);
+            if (action) action();
+            Engine::Tweens::DelayedCall(
+                kRevealLead,
+                [this] {
+                    PlayIdle();
+                    GetGameObject()->SetActive(false);
+                },
+                this);
+        },
+        this);
 }
 
 void GiftAnimation::PlayPutItemIntoGift(Engine::GameObject* obj, std::function<void()> onComplete) {
@@ -80,9 +86,12 @@ void GiftAnimation::PlayPutItemIntoGift(Engine::GameObject* obj, std::function<v
 
 void GiftAnimation::Close(std::function<void()> onComplete) {
     if (!Enter(AnimState::Close, closeAnim, false)) return;
-    Engine::Tweens::DelayedCall(GetTimeAnimation(AnimState::Close) + kCloseWait, [onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete();
-    }, this);
+    Engine::Tweens::DelayedCall(
+        GetTimeAnimation(AnimState::Close) + kCloseWait,
+        [onComplete = std::move(onComplete)] {
+            if (onComplete) onComplete();
+        },
+        this);
 }
 
 float GiftAnimation::GetTimeAnimation(AnimState state) const {

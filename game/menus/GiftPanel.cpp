@@ -126,12 +126,15 @@ void GiftPanel::GetGiftClick() {
 
 void GiftPanel::Reveal() {
     ShowEffect(starExploreFx.Get());
-    Engine::Tweens::DelayedCall(kFireworkDelay, [this] {
-        PlaySfx(SfxOtherType::Firework);
-        if (starUpFx1) starUpFx1->PlayWithChildren();
-        if (starUpFx2) starUpFx2->PlayWithChildren();
-        ShowEffect(rainbowFx.Get());
-    }, this);
+    Engine::Tweens::DelayedCall(
+        kFireworkDelay,
+        [this] {
+            PlaySfx(SfxOtherType::Firework);
+            if (starUpFx1) starUpFx1->PlayWithChildren();
+            if (starUpFx2) starUpFx2->PlayWithChildren();
+            ShowEffect(rainbowFx.Get());
+        },
+        this);
     Engine::GameObject* pic = ObjectOf(picture);
     if (!pic) {
         canClick = true;
@@ -192,16 +195,18 @@ void GiftPanel::PutAway() {
     if (GUIManager* gui = GUIManager::instance.Get()) gui->PunchTween().Kill(true);
     Engine::Vec3 s = item->LocalScale();
     // The item is the finished mode's, not the panel's: the shrink is linked to the panel too.
-    Engine::Tweens::Scale(item, {s.x - kShrink, s.y - kShrink, s.z - kShrink}, kShrinkSeconds).SetLink(this).OnComplete([this, item] {
-        SetShown(ObjectOf(background), true);
-        SetShown(ObjectOf(giftAnim), true);
-        Engine::Ref<GiftPanel> self = this;
-        auto done = [self] {
-            if (self) self->FinishPutAway();
-        };
-        if (giftAnim) giftAnim->PlayPutItemIntoGift(item, done);
-        else done();
-    });
+    Engine::Tweens::Scale(item, {s.x - kShrink, s.y - kShrink, s.z - kShrink}, kShrinkSeconds)
+        .SetLink(this)
+        .OnComplete([this, item] {
+            SetShown(ObjectOf(background), true);
+            SetShown(ObjectOf(giftAnim), true);
+            Engine::Ref<GiftPanel> self = this;
+            auto done = [self] {
+                if (self) self->FinishPutAway();
+            };
+            if (giftAnim) giftAnim->PlayPutItemIntoGift(item, done);
+            else done();
+        });
 }
 
 void GiftPanel::FinishPutAway() {

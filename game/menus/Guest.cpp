@@ -74,5 +74,6 @@ void Guest::OnPointerClick(Engine::PointerEventData&) {
     isStop = true;
     tweenMove.Kill();
     character->StopMove();
-    stopTween = Engine::Tweens::DelayedCall(kStopTime, [this] { MoveRandom(); }, this);
+    stopTween = Engine::Tweens::DelayedCall(
+        kStopTime, [this] { MoveRandom(); }, this);
 }

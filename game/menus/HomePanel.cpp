@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/draw/ScreenMapping.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/characters/CharacterAnimation.h"
@@ -173,13 +173,15 @@ void HomePanel::OnBackMoveTutorial() {
     touring = true;
     Engine::GameObject* scenery = backMoveTrans.Get();
     // The scenery is not this panel's own object: both slides are linked to the panel too.
-    Engine::Tweens::MoveX(scenery, startTrans->Position().x, kSlideToStartSeconds).SetLink(this).OnComplete([this, scenery] {
-        float endX = endTrans ? endTrans->Position().x : scenery->Position().x;
-        Engine::Tweens::MoveX(scenery, endX, kSlideToEndSeconds).SetLink(this).OnComplete([this] {
-            touring = false;
-            canDrag = true;
+    Engine::Tweens::MoveX(scenery, startTrans->Position().x, kSlideToStartSeconds)
+        .SetLink(this)
+        .OnComplete([this, scenery] {
+            float endX = endTrans ? endTrans->Position().x : scenery->Position().x;
+            Engine::Tweens::MoveX(scenery, endX, kSlideToEndSeconds).SetLink(this).OnComplete([this] {
+                touring = false;
+                canDrag = true;
+            });
         });
-    });
 }
 
 void HomePanel::EndTour(bool settle) {

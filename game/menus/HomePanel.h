@@ -35,10 +35,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/draw/Sprite.h"
 #include "engine/tween/Tween.h"

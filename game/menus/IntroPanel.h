@@ -10,9 +10,9 @@
 // hero's world x before and after running in) and startLogoTrans / endLogoTrans (the logo's world
 // y before and after sliding in). Main thread only.
 
-#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 

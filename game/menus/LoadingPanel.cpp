@@ -48,8 +48,8 @@ void LoadingPanel::Open(std::function<void()> action1, std::function<void()> act
         return;
     }
     Engine::Image* backdrop = backgroundImg.Get();
-    Engine::Tweens::To([backdrop] { return backdrop->GetAlpha(); }, [backdrop](float a) { SetBackdropAlpha(backdrop, a); }, 1,
-                       kFadeSeconds, backdrop)
+    Engine::Tweens::To([backdrop] { return backdrop->GetAlpha(); },
+                       [backdrop](float a) { SetBackdropAlpha(backdrop, a); }, 1, kFadeSeconds, backdrop)
         .OnComplete(std::move(afterFade));
 }
 
@@ -64,7 +64,8 @@ void LoadingPanel::Fill(std::function<void()> action2) {
         return;
     }
     Engine::Image* bar = loadingImg.Get();
-    Engine::Tweens::Float(0, 1, timeLoading, [bar](float fill) { bar->SetFillAmount(fill); }, bar)
+    Engine::Tweens::Float(
+        0, 1, timeLoading, [bar](float fill) { bar->SetFillAmount(fill); }, bar)
         .OnComplete(std::move(whenFull));
 }
 

@@ -35,6 +35,4 @@ void ModeItem::AssignItem(int _id, std::shared_ptr<Engine::Sprite> tableSprite,
                    .SetLoops(-1, Engine::LoopType::Yoyo);
 }
 
-void ModeItem::OnPointerClick(Engine::PointerEventData&) {
-    EventManager::OnClickModeItem.Invoke(id);
-}
+void ModeItem::OnPointerClick(Engine::PointerEventData&) { EventManager::OnClickModeItem.Invoke(id); }

@@ -32,9 +32,7 @@ void SettingPanel::Start() {
     if (musicBtn) forLifetime.Listen(musicBtn->onClick, [this] { OnMusicClick(); });
 }
 
-void SettingPanel::OnDestroy() {
-    forLifetime.Clear();
-}
+void SettingPanel::OnDestroy() { forLifetime.Clear(); }
 
 void SettingPanel::OnBack() {
     PlayClickSound();

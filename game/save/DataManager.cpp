@@ -100,9 +100,10 @@ void DataManager::PadToFirstRunLengths(DataStorage& record) {
         PadFlags(steps[i].decorItems, defaultSteps[i].decorItems, fmt::format("wreathData.items[{}].decorItems", i),
                  padded);
     if (padded.empty()) return;
-    Engine::Log::Warningf("The stored save record has shorter lists than the game's ({}); they are filled up with "
-                          "the first-run values",
-                          Joined(padded));
+    Engine::Log::Warningf(
+        "The stored save record has shorter lists than the game's ({}); they are filled up with "
+        "the first-run values",
+        Joined(padded));
 }
 
 void DataManager::InitGloves(int totalItem, int totalFree) {
@@ -135,8 +136,9 @@ void DataManager::UpdateData(int id) {
                 auto& steps = DataStoragee.wreathData.items;
                 int step = game->curIdxSession;
                 if (step < 0 || static_cast<size_t>(step) >= steps.size())
-                    Engine::Log::Errorf("UpdateData: wreath step {} is outside the wreathData list ({} steps); nothing changed",
-                                        step, steps.size());
+                    Engine::Log::Errorf(
+                        "UpdateData: wreath step {} is outside the wreathData list ({} steps); nothing changed", step,
+                        steps.size());
                 else Unlock(steps[static_cast<size_t>(step)].decorItems, id, "wreathData step");
                 break;
             }
@@ -172,15 +174,16 @@ void DataManager::SetAside(StorageKey key, const std::string& text, const std::s
         std::string slot = UnreadableKeyName(key, n);
         if (prefs.HasKey(slot)) continue;
         prefs.SetString(slot, text);
-        Engine::Log::Errorf("The stored {} record cannot be read ({}); it is kept under \"{}\" and the first-run "
-                            "defaults are used",
-                            KeyName(key), reason, slot);
+        Engine::Log::Errorf(
+            "The stored {} record cannot be read ({}); it is kept under \"{}\" and the first-run "
+            "defaults are used",
+            KeyName(key), reason, slot);
         return;
     }
-    Engine::Log::Errorf("The stored {} record cannot be read ({}); it is dropped, since the {} kept under \"{}\" to "
-                        "\"{}\" are older and stay, and the first-run defaults are used",
-                        KeyName(key), reason, kKeptUnreadable, UnreadableKeyName(key, 1),
-                        UnreadableKeyName(key, kKeptUnreadable));
+    Engine::Log::Errorf(
+        "The stored {} record cannot be read ({}); it is dropped, since the {} kept under \"{}\" to "
+        "\"{}\" are older and stay, and the first-run defaults are used",
+        KeyName(key), reason, kKeptUnreadable, UnreadableKeyName(key, 1), UnreadableKeyName(key, kKeptUnreadable));
 }
 
 bool DataManager::SetAsideIfNotText(StorageKey key) {

@@ -47,5 +47,6 @@ void Balloon::OnPointerDown(Engine::PointerEventData&) {
             soundPop->SetVolume(sound->Sfx()->GetVolume());
         soundPop->Play();
     }
-    Engine::Tweens::DelayedCall(kPopSeconds, [this] { GetGameObject()->SetActive(false); }, this);
+    Engine::Tweens::DelayedCall(
+        kPopSeconds, [this] { GetGameObject()->SetActive(false); }, this);
 }

@@ -97,9 +97,7 @@ void GUIManager::Start() {
     InitPomkoAndFriends();
 }
 
-void GUIManager::OnDestroy() {
-    forLifetime.Clear();
-}
+void GUIManager::OnDestroy() { forLifetime.Clear(); }
 
 void GUIManager::Update() {
     if (PrimaryPointerWentDown(GetWorld().System<Engine::Input>())) PlayTouchConfetti();
@@ -191,12 +189,13 @@ void GUIManager::BlendIntoHome() {
         props.emplace_back(group);
     }
     Engine::Ref<GUIManager> self = this;
-    Engine::Tweens::Float(1, 0, kBlendHomeSeconds,
-                          [props](float alpha) {
-                              for (const auto& group : props)
-                                  if (group) group->SetAlpha(alpha);
-                          },
-                          this)
+    Engine::Tweens::Float(
+        1, 0, kBlendHomeSeconds,
+        [props](float alpha) {
+            for (const auto& group : props)
+                if (group) group->SetAlpha(alpha);
+        },
+        this)
         .SetUpdate(true)
         .OnComplete([self, props] {
             if (!self) return;
@@ -229,9 +228,12 @@ void GUIManager::OnEndgame(std::function<void()> onComplete) {
     PomkoRunToScreen();
     PlayConfetti(confettiFx1.Get());
     PlayConfetti(confettiFx2.Get());
-    Engine::Tweens::DelayedCall(kCelebrationSeconds, [onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete();
-    }, this);
+    Engine::Tweens::DelayedCall(
+        kCelebrationSeconds,
+        [onComplete = std::move(onComplete)] {
+            if (onComplete) onComplete();
+        },
+        this);
 }
 
 void GUIManager::PlayConfetti(Engine::ParticleSystem* effect) {
@@ -287,7 +289,9 @@ void GUIManager::InitPomkoAndFriends() {
 void GUIManager::PlayBalloon() {
     // A screen narrower than 4:3 shows margins above and below the canvas: the balloons start
     // below the screen's bottom rather than the canvas's, and rise past the screen's top.
-    float margin = std::max(0.0f, Engine::ScreenMapping::Of(GetWorld()).VisibleSize().y - Engine::ScreenMapping::kCanvasHeight) / 2;
+    float margin =
+        std::max(0.0f, Engine::ScreenMapping::Of(GetWorld()).VisibleSize().y - Engine::ScreenMapping::kCanvasHeight) /
+        2;
     if (balloonZone) {
         balloonZone->SetAsLastSibling();
         balloonZone->SetAnchoredPosition({balloonZone->AnchoredPosition().x, balloonZoneY - margin});

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
-#include "engine/draw/ScreenMapping.h"
 #include "game/toolkit/Master.h"
 #include "game/toolkit/SingleInstance.h"
 #include "services/ads/MediationAdapter.h"

@@ -18,7 +18,9 @@ public:
         std::vector<std::shared_ptr<Engine::Sprite>> sprites;
 
         const std::vector<std::shared_ptr<Engine::Sprite>>& Sprites() const { return sprites; }
-        static auto RecordFields() { return std::make_tuple(Brix::Common::RecordField{"sprites", &ColorItem::sprites}); }
+        static auto RecordFields() {
+            return std::make_tuple(Brix::Common::RecordField{"sprites", &ColorItem::sprites});
+        }
     };
 
     // The glove shapes of the first step; the chosen index is the glove type.

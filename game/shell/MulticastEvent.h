@@ -35,7 +35,7 @@ template <class... Args>
 class MulticastEvent {
 public:
     template <auto Method, class O>
-        requires std::is_member_function_pointer_v<decltype(Method)> && std::is_invocable_v<decltype(Method), O*, Args...>
+    requires std::is_member_function_pointer_v<decltype(Method)> && std::is_invocable_v<decltype(Method), O*, Args...>
     void Add(O* object) {
         Entry e;
         e.object = object;
@@ -45,21 +45,21 @@ public:
     }
 
     template <auto Method, class O>
-        requires std::is_member_function_pointer_v<decltype(Method)>
+    requires std::is_member_function_pointer_v<decltype(Method)>
     void Remove(O* object) {
         if constexpr (std::is_invocable_v<decltype(Method), O*, Args...>)
             RemoveLast([object](const Entry& e) { return e.key == object && e.thunk == &CallBound<O, Method>; });
     }
 
     template <auto Method, class O>
-        requires std::is_member_function_pointer_v<decltype(Method)> && std::is_invocable_v<decltype(Method), O*, Args...>
-    std::function<void()> Connect(O* object) {
+    requires std::is_member_function_pointer_v<decltype(Method)> && std::is_invocable_v<decltype(Method), O*, Args...>
+        std::function<void()> Connect(O* object) {
         Add<Method>(object);
         return [this, object] { Remove<Method>(object); };
     }
 
     template <class O, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, O*, Args...>
+    requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, O*, Args...>
     void Add(O* object, M method) {
         static_assert(sizeof(M) <= kMethodBytes);
         Entry e;
@@ -71,21 +71,20 @@ public:
     }
 
     template <class O, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void Remove(O* object, M method) {
         if constexpr (std::is_invocable_v<M, O*, Args...>) {
             std::array<unsigned char, kMethodBytes> bytes{};
             std::memcpy(bytes.data(), &method, sizeof(M));
-            RemoveLast([&](const Entry& e) {
-                return e.key == object && e.thunk == &CallMethod<O, M> && e.method == bytes;
-            });
+            RemoveLast(
+                [&](const Entry& e) { return e.key == object && e.thunk == &CallMethod<O, M> && e.method == bytes; });
         }
     }
 
     // A free callback under `key`. The key must not be null.
     template <class F>
-        requires(!std::is_member_function_pointer_v<std::decay_t<F>>) && std::is_invocable_v<F, Args...>
-    void Add(const void* key, F&& callback) {
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) && std::is_invocable_v<F, Args...> void Add(
+                                                                         const void* key, F&& callback) {
         Entry e;
         e.key = key;
         e.thunk = &CallFree;
@@ -101,15 +100,15 @@ public:
     }
 
     template <class O, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, O*, Args...>
-    std::function<void()> Connect(O* object, M method) {
+    requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, O*, Args...> std::function<void()> Connect(
+        O* object, M method) {
         Add(object, method);
         return [this, object, method] { Remove(object, method); };
     }
 
     template <class F>
-        requires(!std::is_member_function_pointer_v<std::decay_t<F>>) && std::is_invocable_v<F, Args...>
-    std::function<void()> Connect(const void* key, F&& callback) {
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) &&
+        std::is_invocable_v<F, Args...> std::function<void()> Connect(const void* key, F&& callback) {
         Add(key, std::forward<F>(callback));
         return [this, key] { Remove(key); };
     }
@@ -147,9 +146,9 @@ private:
     // The fields a raise reads come first, so a handler costs one cache line at most.
     struct Entry {
         Thunk thunk = nullptr;
-        void* object = nullptr;      // what the thunk calls: the handler object, or the free callback
-        unsigned removedAt = 0;      // raise generation of a pending removal
-        const void* key = nullptr;   // what Remove matches: the handler object, or the caller's key
+        void* object = nullptr;     // what the thunk calls: the handler object, or the free callback
+        unsigned removedAt = 0;     // raise generation of a pending removal
+        const void* key = nullptr;  // what Remove matches: the handler object, or the caller's key
         std::array<unsigned char, kMethodBytes> method{};
         std::unique_ptr<std::function<void(Args...)>> free;  // free callbacks only
     };

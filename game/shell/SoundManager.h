@@ -14,8 +14,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/characters/CharacterAnimation.h"
 

@@ -3,9 +3,9 @@
 // across scene loads until the world ends. Code that is not itself a component runs its routines
 // here, and hears the application's pause, quit and per-frame notifications through it.
 
-#include "engine/core/Subscriptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscriptions.h"
 #include "game/startup/MulticastCallback.h"
 
 namespace Brix::Common {

@@ -37,8 +37,7 @@ void FirstSceneInit::InitFirebase() {
             Engine::Log::Info("Firebase dependency status: " + name);
             if (status != Services::DependencyStatus::Available)
                 Engine::Log::Error("Could not resolve all Firebase dependencies: " + name);
-            else
-                Services::App::GetInstance();
+            else Services::App::GetInstance();
             done->store(true);
         });
 }

@@ -58,7 +58,9 @@ void StartPlatformServices(Engine::World& world) {
     bridge.Seconds()->store(world.GetTime().unscaledTime);
     Services::ServiceHost host;
     host.dataFolder = world.Options().dataDir;
-    host.log = [](Services::LogLevel level, const std::string& text) { Engine::Log::Write(ToEngineLevel(level), text); };
+    host.log = [](Services::LogLevel level, const std::string& text) {
+        Engine::Log::Write(ToEngineLevel(level), text);
+    };
     host.clock = [seconds = bridge.Seconds()] { return seconds->load(); };
     Services::Initialize(std::move(host));
     bridge.PassOnReachability(true);

@@ -69,8 +69,8 @@ void FileLib::DownloadTexture(Engine::Component* host, const std::string& imageU
 void FileLib::DownloadAndSaveVideo(Engine::Component* host, const std::string& videoURL, const std::string& shortPath,
                                    TextDone onComplete, Progress onProgress, FailStatus onFailStatus) {
     if (!host) return;
-    host->StartRoutine(DownloadRoutine(host, videoURL, Video, shortPath, std::move(onComplete), {}, std::move(onProgress),
-                                       std::move(onFailStatus)));
+    host->StartRoutine(DownloadRoutine(host, videoURL, Video, shortPath, std::move(onComplete), {},
+                                       std::move(onProgress), std::move(onFailStatus)));
 }
 
 Engine::Routine FileLib::DownloadRoutine(Engine::Component* host, std::string url, int kind, std::string shortPath,
@@ -191,7 +191,8 @@ bool FileLib::CopyFile(const std::string& sourceShortPath, const std::string& de
     std::error_code ec;
     fs::copy_file(ConvertShortPathToFullPath(sourceShortPath), ConvertShortPathToFullPath(desShortPath),
                   fs::copy_options::none, ec);
-    if (ec) Engine::Log::Error("Error: could not copy " + sourceShortPath + " to " + desShortPath + ": " + ec.message());
+    if (ec)
+        Engine::Log::Error("Error: could not copy " + sourceShortPath + " to " + desShortPath + ": " + ec.message());
     return !ec;
 }
 
@@ -200,6 +201,8 @@ void FileLib::DeleteFile(const std::string& shortPath) {
     fs::remove(ConvertShortPathToFullPath(shortPath), ec);
 }
 
-std::string FileLib::ConvertShortPathToFullPath(const std::string& shortPath) { return PersistentFolder() + "/" + shortPath; }
+std::string FileLib::ConvertShortPathToFullPath(const std::string& shortPath) {
+    return PersistentFolder() + "/" + shortPath;
+}
 
 }  // namespace Brix::Common

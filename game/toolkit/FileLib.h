@@ -27,7 +27,8 @@ public:
     using FailStatus = std::function<void(long)>;
 
     // GET of text (JSON cap: 256 KiB). onComplete(true, body) on success.
-    static void DownloadText(Engine::Component* host, const std::string& url, TextDone onComplete, Progress onProgress = {});
+    static void DownloadText(Engine::Component* host, const std::string& url, TextDone onComplete,
+                             Progress onProgress = {});
     // GET of a PNG or JPEG picture (cap 2 MiB, at most 2048 x 2048) into a new sprite.
     static void DownloadTexture(Engine::Component* host, const std::string& imageURL, SpriteDone onComplete,
                                 Progress onProgress = {}, FailStatus onFailStatus = {});

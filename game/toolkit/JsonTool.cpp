@@ -58,8 +58,7 @@ std::string JsonTool::FormatJson(const std::string& str) {
                 out += ch;
                 if (!quoted) out += ' ';
                 break;
-            default:
-                out += ch;
+            default: out += ch;
         }
     }
     return out;

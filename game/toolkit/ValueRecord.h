@@ -28,7 +28,9 @@ template <class R, class M>
 RecordField(const char*, M R::*) -> RecordField<R, M>;
 
 template <class T>
-concept ValueRecord = requires { T::RecordFields(); };
+concept ValueRecord = requires {
+    T::RecordFields();
+};
 
 }  // namespace Brix::Common
 
@@ -61,8 +63,11 @@ struct FieldTraits<T, std::enable_if_t<Brix::Common::ValueRecord<T>>> {
     }
 
     static void Copy(T& dst, const T& src, const CloneMap& map) {
-        std::apply([&](const auto&... f) { (FieldTraits<MemberType<decltype(f)>>::Copy(dst.*(f.member), src.*(f.member), map), ...); },
-                   T::RecordFields());
+        std::apply(
+            [&](const auto&... f) {
+                (FieldTraits<MemberType<decltype(f)>>::Copy(dst.*(f.member), src.*(f.member), map), ...);
+            },
+            T::RecordFields());
     }
 
 private:

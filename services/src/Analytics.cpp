@@ -15,8 +15,7 @@ constexpr std::size_t maxEventNameLength = 40;
 constexpr std::size_t maxUserPropertyNameLength = 24;
 
 // The naming rule of the real service, which drops anything else.
-bool IsValidName(std::string_view name, std::size_t maxLength)
-{
+bool IsValidName(std::string_view name, std::size_t maxLength) {
     auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     if (name.empty() || name.size() > maxLength) return false;
     if (!std::isalpha(static_cast<unsigned char>(name.front()))) return false;
@@ -26,48 +25,43 @@ bool IsValidName(std::string_view name, std::size_t maxLength)
     return true;
 }
 
-std::string Dump(const nlohmann::ordered_json& line)
-{
+std::string Dump(const nlohmann::ordered_json& line) {
     // Texts from the game may hold broken UTF-8; they are written with replacement characters.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool Accept(std::string_view what, std::string_view name, std::size_t maxLength)
-{
+bool Accept(std::string_view what, std::string_view name, std::size_t maxLength) {
     auto& runtime = ServiceRuntime::Instance();
     if (!App::Find()) {
         runtime.Recorder().CountDropped();
-        runtime.Log(LogLevel::Warning, "Analytics: " + std::string(what) + " \"" + std::string(name)
-                                           + "\" dropped: the default App was not created yet");
+        runtime.Log(LogLevel::Warning, "Analytics: " + std::string(what) + " \"" + std::string(name) +
+                                           "\" dropped: the default App was not created yet");
         return false;
     }
     if (!IsValidName(name, maxLength)) {
         runtime.Recorder().CountDropped();
-        runtime.Log(LogLevel::Warning, "Analytics: " + std::string(what) + " \"" + std::string(name)
-                                           + "\" dropped: invalid name");
+        runtime.Log(LogLevel::Warning,
+                    "Analytics: " + std::string(what) + " \"" + std::string(name) + "\" dropped: invalid name");
         return false;
     }
     return true;
 }
 
-void Record(nlohmann::ordered_json line)
-{
+void Record(nlohmann::ordered_json line) {
     auto& runtime = ServiceRuntime::Instance();
     if (runtime.Recorder().Record(Dump(line)) == AnalyticsRecorder::Outcome::WriteFailed)
         runtime.Log(LogLevel::Error, "Analytics: cannot append to " + std::string(Analytics::kFileName));
 }
 
-} // namespace
+}  // namespace
 
-void Analytics::SetAnalyticsCollectionEnabled(bool enabled)
-{
+void Analytics::SetAnalyticsCollectionEnabled(bool enabled) {
     ServiceRuntime::Instance().Recorder().SetCollectionEnabled(enabled);
 }
 
 void Analytics::LogEvent(std::string_view name) { LogEvent(name, std::vector<Parameter>{}); }
 
-void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters)
-{
+void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
     if (!Accept("event", name, maxEventNameLength)) return;
     nlohmann::ordered_json line;
     line["name"] = name;
@@ -81,18 +75,15 @@ void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& pa
     Record(std::move(line));
 }
 
-void Analytics::LogLevelStart(std::string_view levelName)
-{
+void Analytics::LogLevelStart(std::string_view levelName) {
     LogEvent(kEventLevelStart, {Parameter(kParameterLevelName, std::string(levelName))});
 }
 
-void Analytics::LogLevelEnd(std::string_view levelName)
-{
+void Analytics::LogLevelEnd(std::string_view levelName) {
     LogEvent(kEventLevelEnd, {Parameter(kParameterLevelName, std::string(levelName))});
 }
 
-void Analytics::SetUserProperty(std::string_view name, std::string_view value)
-{
+void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
     if (!Accept("user property", name, maxUserPropertyNameLength)) return;
     nlohmann::ordered_json line;
     line["userProperty"] = name;
@@ -104,4 +95,4 @@ std::size_t Analytics::DroppedCount() { return ServiceRuntime::Instance().Record
 
 std::size_t Analytics::QueuedCount() { return ServiceRuntime::Instance().Recorder().QueuedCount(); }
 
-} // namespace Services
+}  // namespace Services

@@ -4,8 +4,7 @@
 
 namespace Services {
 
-void AnalyticsRecorder::Reset(std::filesystem::path file_)
-{
+void AnalyticsRecorder::Reset(std::filesystem::path file_) {
     std::lock_guard lock(mutex);
     file = std::move(file_);
     collectionEnabled = true;
@@ -14,14 +13,12 @@ void AnalyticsRecorder::Reset(std::filesystem::path file_)
     dropped = 0;
 }
 
-void AnalyticsRecorder::SetCollectionEnabled(bool enabled)
-{
+void AnalyticsRecorder::SetCollectionEnabled(bool enabled) {
     std::lock_guard lock(mutex);
     collectionEnabled = enabled;
 }
 
-AnalyticsRecorder::Outcome AnalyticsRecorder::Record(std::string line)
-{
+AnalyticsRecorder::Outcome AnalyticsRecorder::Record(std::string line) {
     std::lock_guard lock(mutex);
     if (!collectionEnabled) {
         ++dropped;
@@ -34,8 +31,7 @@ AnalyticsRecorder::Outcome AnalyticsRecorder::Record(std::string line)
     return Append(line) ? Outcome::Written : Outcome::WriteFailed;
 }
 
-AnalyticsRecorder::Flush AnalyticsRecorder::SetReachable(bool reachable_)
-{
+AnalyticsRecorder::Flush AnalyticsRecorder::SetReachable(bool reachable_) {
     std::lock_guard lock(mutex);
     reachable = reachable_;
     Flush flush;
@@ -46,32 +42,27 @@ AnalyticsRecorder::Flush AnalyticsRecorder::SetReachable(bool reachable_)
     return flush;
 }
 
-bool AnalyticsRecorder::IsReachable() const
-{
+bool AnalyticsRecorder::IsReachable() const {
     std::lock_guard lock(mutex);
     return reachable;
 }
 
-void AnalyticsRecorder::CountDropped()
-{
+void AnalyticsRecorder::CountDropped() {
     std::lock_guard lock(mutex);
     ++dropped;
 }
 
-std::size_t AnalyticsRecorder::DroppedCount() const
-{
+std::size_t AnalyticsRecorder::DroppedCount() const {
     std::lock_guard lock(mutex);
     return dropped;
 }
 
-std::size_t AnalyticsRecorder::QueuedCount() const
-{
+std::size_t AnalyticsRecorder::QueuedCount() const {
     std::lock_guard lock(mutex);
     return queue.size();
 }
 
-bool AnalyticsRecorder::Append(const std::string& line)
-{
+bool AnalyticsRecorder::Append(const std::string& line) {
     if (file.empty()) return true;
     std::ofstream out(file, std::ios::app | std::ios::binary);
     out << line << '\n';
@@ -79,4 +70,4 @@ bool AnalyticsRecorder::Append(const std::string& line)
     return static_cast<bool>(out);
 }
 
-} // namespace Services
+}  // namespace Services

@@ -46,4 +46,4 @@ private:
     std::size_t dropped = 0;
 };
 
-} // namespace Services
+}  // namespace Services

@@ -6,8 +6,7 @@
 
 namespace Services {
 
-Future<DependencyStatus> App::CheckAndFixDependenciesAsync()
-{
+Future<DependencyStatus> App::CheckAndFixDependenciesAsync() {
     auto& runtime = ServiceRuntime::Instance();
     ServiceSettings settings = runtime.Settings();
     Promise<DependencyStatus> promise;
@@ -22,4 +21,4 @@ App* App::GetInstance() { return ServiceRuntime::Instance().CreateApp(); }
 
 App* App::Find() { return ServiceRuntime::Instance().FindApp(); }
 
-} // namespace Services
+}  // namespace Services

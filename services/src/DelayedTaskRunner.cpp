@@ -6,19 +6,16 @@ namespace Services {
 
 DelayedTaskRunner::~DelayedTaskRunner() { Stop(); }
 
-bool DelayedTaskRunner::RunsLater(const Entry& a, const Entry& b)
-{
+bool DelayedTaskRunner::RunsLater(const Entry& a, const Entry& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
-double DelayedTaskRunner::Now() const
-{
+double DelayedTaskRunner::Now() const {
     if (clock) return clock();
     return std::chrono::duration<double>(Clock::now() - epoch).count();
 }
 
-void DelayedTaskRunner::Post(std::chrono::milliseconds delay, std::function<void()> task)
-{
+void DelayedTaskRunner::Post(std::chrono::milliseconds delay, std::function<void()> task) {
     std::lock_guard lock(mutex);
     // A task posted while the runner stops is abandoned like the ones already waiting.
     if (stopping) return;
@@ -28,8 +25,7 @@ void DelayedTaskRunner::Post(std::chrono::milliseconds delay, std::function<void
     changed.notify_all();
 }
 
-void DelayedTaskRunner::UseClock(std::function<double()> seconds)
-{
+void DelayedTaskRunner::UseClock(std::function<double()> seconds) {
     std::lock_guard lock(mutex);
     clock = std::move(seconds);
     changed.notify_all();
@@ -37,8 +33,7 @@ void DelayedTaskRunner::UseClock(std::function<double()> seconds)
 
 bool DelayedTaskRunner::NothingDue() const { return queue.empty() || Now() < queue.front().due; }
 
-void DelayedTaskRunner::RunDue()
-{
+void DelayedTaskRunner::RunDue() {
     std::unique_lock lock(mutex);
     if (!clock) return;
     changed.notify_all();
@@ -46,8 +41,7 @@ void DelayedTaskRunner::RunDue()
     idle.wait(lock, [this] { return stopping || !thread.joinable() || (!running && NothingDue()); });
 }
 
-void DelayedTaskRunner::Stop()
-{
+void DelayedTaskRunner::Stop() {
     std::vector<Entry> abandoned;
     std::thread stopped;
     {
@@ -67,8 +61,7 @@ void DelayedTaskRunner::Stop()
     // they go (an unfinished promise invalidates its future).
 }
 
-void DelayedTaskRunner::Run()
-{
+void DelayedTaskRunner::Run() {
     std::unique_lock lock(mutex);
     while (!stopping) {
         if (queue.empty()) {
@@ -96,4 +89,4 @@ void DelayedTaskRunner::Run()
     idle.notify_all();
 }
 
-} // namespace Services
+}  // namespace Services

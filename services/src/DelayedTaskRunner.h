@@ -60,11 +60,11 @@ private:
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::condition_variable idle;
-    std::vector<Entry> queue; // a heap, earliest first
+    std::vector<Entry> queue;  // a heap, earliest first
     std::uint64_t nextOrder = 0;
     bool stopping = false;
     bool running = false;
     std::thread thread;
 };
 
-} // namespace Services
+}  // namespace Services

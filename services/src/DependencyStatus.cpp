@@ -18,20 +18,18 @@ constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> names{{
     {DependencyStatus::UnavailableOther, "UnavailableOther"},
 }};
 
-} // namespace
+}  // namespace
 
-std::string_view DependencyStatusName(DependencyStatus status)
-{
+std::string_view DependencyStatusName(DependencyStatus status) {
     for (const auto& [member, name] : names)
         if (member == status) return name;
     return "UnavailableOther";
 }
 
-std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name)
-{
+std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name) {
     for (const auto& [member, memberName] : names)
         if (memberName == name) return member;
     return std::nullopt;
 }
 
-} // namespace Services
+}  // namespace Services

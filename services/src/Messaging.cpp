@@ -6,8 +6,7 @@
 
 namespace Services {
 
-Future<std::string> Messaging::GetToken()
-{
+Future<std::string> Messaging::GetToken() {
     auto& runtime = ServiceRuntime::Instance();
     ServiceSettings settings = runtime.Settings();
     bool appExists = runtime.FindApp() != nullptr;
@@ -22,7 +21,8 @@ Future<std::string> Messaging::GetToken()
             return;
         }
         TokenStore::Answer answer = runtime.Tokens().Obtain();
-        if (answer.created) runtime.Log(LogLevel::Info, "Messaging: made a new registration token for this installation");
+        if (answer.created)
+            runtime.Log(LogLevel::Info, "Messaging: made a new registration token for this installation");
         if (!answer.writeError.empty())
             runtime.Log(LogLevel::Warning, "Messaging: the token is kept for this run only: " + answer.writeError);
         promise.Complete(std::move(answer.token));
@@ -30,4 +30,4 @@ Future<std::string> Messaging::GetToken()
     return promise.GetFuture();
 }
 
-} // namespace Services
+}  // namespace Services

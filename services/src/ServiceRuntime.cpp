@@ -11,40 +11,35 @@ namespace Services {
 
 namespace {
 
-void WriteToStandardError(LogLevel level, const std::string& text)
-{
+void WriteToStandardError(LogLevel level, const std::string& text) {
     static std::mutex streamMutex;
     const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
     std::lock_guard lock(streamMutex);
     std::cerr << "[services] " << tag << ": " << text << '\n';
 }
 
-std::function<double()> SteadyClockFromNow()
-{
+std::function<double()> SteadyClockFromNow() {
     auto start = std::chrono::steady_clock::now();
     return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 }
 
-} // namespace
+}  // namespace
 
-ServiceRuntime& ServiceRuntime::Instance()
-{
+ServiceRuntime& ServiceRuntime::Instance() {
     static ServiceRuntime runtime;
     return runtime;
 }
 
 ServiceRuntime::ServiceRuntime() { Apply({}); }
 
-void ServiceRuntime::Initialize(ServiceHost given)
-{
+void ServiceRuntime::Initialize(ServiceHost given) {
     bool onHostClock = latenciesOnHostClock.load();
     Reset();
     latenciesOnHostClock = onHostClock;
     Apply(std::move(given));
 }
 
-void ServiceRuntime::Reset()
-{
+void ServiceRuntime::Reset() {
     // The worker stops first, outside the lock: a task that is running may still need the state.
     worker.Stop();
     {
@@ -57,8 +52,7 @@ void ServiceRuntime::Reset()
     Apply({});
 }
 
-void ServiceRuntime::Apply(ServiceHost given)
-{
+void ServiceRuntime::Apply(ServiceHost given) {
     auto made = std::make_shared<Host>();
     made->clock = given.clock ? given.clock : SteadyClockFromNow();
     made->log = given.log ? given.log : WriteToStandardError;
@@ -69,7 +63,9 @@ void ServiceRuntime::Apply(ServiceHost given)
     if (!folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) made->log(LogLevel::Error, "Services: cannot create the data folder " + folder.string() + ": " + error.message());
+        if (error)
+            made->log(LogLevel::Error,
+                      "Services: cannot create the data folder " + folder.string() + ": " + error.message());
         loaded = ServiceSettings::Load(folder / ServiceSettings::kFileName, made->log);
     }
     recorder.Reset(folder.empty() ? std::filesystem::path() : folder / Analytics::kFileName);
@@ -83,8 +79,7 @@ void ServiceRuntime::Apply(ServiceHost given)
     ApplyLatencyClock();
 }
 
-void ServiceRuntime::ApplyLatencyClock()
-{
+void ServiceRuntime::ApplyLatencyClock() {
     if (!latenciesOnHostClock) {
         worker.UseClock(nullptr);
         return;
@@ -94,19 +89,16 @@ void ServiceRuntime::ApplyLatencyClock()
     worker.UseClock(CurrentHost()->clock);
 }
 
-void ServiceRuntime::SetLatenciesOnHostClock(bool on)
-{
+void ServiceRuntime::SetLatenciesOnHostClock(bool on) {
     latenciesOnHostClock = on;
     ApplyLatencyClock();
 }
 
-void ServiceRuntime::AdvanceClock()
-{
+void ServiceRuntime::AdvanceClock() {
     if (latenciesOnHostClock) worker.RunDue();
 }
 
-std::shared_ptr<const ServiceRuntime::Host> ServiceRuntime::CurrentHost() const
-{
+std::shared_ptr<const ServiceRuntime::Host> ServiceRuntime::CurrentHost() const {
     std::lock_guard lock(mutex);
     return host;
 }
@@ -115,34 +107,29 @@ void ServiceRuntime::Log(LogLevel level, const std::string& text) const { Curren
 
 double ServiceRuntime::Now() const { return CurrentHost()->clock(); }
 
-ServiceSettings ServiceRuntime::Settings() const
-{
+ServiceSettings ServiceRuntime::Settings() const {
     std::lock_guard lock(mutex);
     return settings;
 }
 
-void ServiceRuntime::SetSettings(const ServiceSettings& settings_)
-{
+void ServiceRuntime::SetSettings(const ServiceSettings& settings_) {
     std::lock_guard lock(mutex);
     settings = settings_;
 }
 
-App* ServiceRuntime::CreateApp()
-{
+App* ServiceRuntime::CreateApp() {
     std::lock_guard lock(mutex);
     if (!app) app.reset(new App(App::kDefaultName));
     return app.get();
 }
 
-App* ServiceRuntime::FindApp() const
-{
+App* ServiceRuntime::FindApp() const {
     std::lock_guard lock(mutex);
     return app.get();
 }
 
-void ServiceRuntime::Post(std::chrono::milliseconds delay, std::function<void()> task)
-{
+void ServiceRuntime::Post(std::chrono::milliseconds delay, std::function<void()> task) {
     worker.Post(delay, std::move(task));
 }
 
-} // namespace Services
+}  // namespace Services

@@ -72,4 +72,4 @@ private:
     DelayedTaskRunner worker;
 };
 
-} // namespace Services
+}  // namespace Services

@@ -10,30 +10,28 @@ namespace {
 
 using Log = std::function<void(LogLevel, const std::string&)>;
 
-void Warn(const Log& log, const std::filesystem::path& file, const std::string& what)
-{
+void Warn(const Log& log, const std::filesystem::path& file, const std::string& what) {
     if (log) log(LogLevel::Warning, "Services: " + file.string() + ": " + what);
 }
 
 void ReadDelay(const nlohmann::json& json, const char* key, std::chrono::milliseconds& delay, const Log& log,
-               const std::filesystem::path& file)
-{
+               const std::filesystem::path& file) {
     if (!json.contains(key)) return;
     // A day at most: a clock's time plus a larger delay can overflow, and then answers at once.
     constexpr std::int64_t maxDelayMs = 24LL * 3600 * 1000;
     const auto& value = json[key];
     if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > maxDelayMs) {
-        Warn(log, file, std::string("\"") + key + "\" must be a whole number of milliseconds from 0 to " +
-                            std::to_string(maxDelayMs));
+        Warn(log, file,
+             std::string("\"") + key + "\" must be a whole number of milliseconds from 0 to " +
+                 std::to_string(maxDelayMs));
         return;
     }
     delay = std::chrono::milliseconds(value.get<std::int64_t>());
 }
 
-} // namespace
+}  // namespace
 
-ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, const Log& log)
-{
+ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, const Log& log) {
     ServiceSettings settings;
     std::ifstream in(file, std::ios::binary);
     if (!in) return settings;
@@ -58,4 +56,4 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, const L
     return settings;
 }
 
-} // namespace Services
+}  // namespace Services

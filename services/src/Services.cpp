@@ -18,17 +18,17 @@ void SetSettings(const ServiceSettings& settings) { ServiceRuntime::Instance().S
 
 ServiceSettings Settings() { return ServiceRuntime::Instance().Settings(); }
 
-void SetNetworkReachable(bool reachable)
-{
+void SetNetworkReachable(bool reachable) {
     auto& runtime = ServiceRuntime::Instance();
     auto flush = runtime.Recorder().SetReachable(reachable);
     if (flush.written > 0)
-        runtime.Log(LogLevel::Info, "Analytics: online again, wrote " + std::to_string(flush.written) + " queued events");
+        runtime.Log(LogLevel::Info,
+                    "Analytics: online again, wrote " + std::to_string(flush.written) + " queued events");
     if (flush.failed > 0)
-        runtime.Log(LogLevel::Error, "Analytics: cannot write " + std::to_string(flush.failed) + " queued events to "
-                                         + std::string(Analytics::kFileName));
+        runtime.Log(LogLevel::Error, "Analytics: cannot write " + std::to_string(flush.failed) + " queued events to " +
+                                         std::string(Analytics::kFileName));
 }
 
 bool IsNetworkReachable() { return ServiceRuntime::Instance().Recorder().IsReachable(); }
 
-} // namespace Services
+}  // namespace Services

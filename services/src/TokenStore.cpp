@@ -14,17 +14,15 @@ constexpr std::size_t tokenLength = 152;
 constexpr std::size_t instanceIdLength = 22;
 constexpr std::string_view tokenInfix = ":APA91b";
 
-} // namespace
+}  // namespace
 
-void TokenStore::Reset(std::filesystem::path file_)
-{
+void TokenStore::Reset(std::filesystem::path file_) {
     std::lock_guard lock(mutex);
     file = std::move(file_);
     token.reset();
 }
 
-TokenStore::Answer TokenStore::Obtain()
-{
+TokenStore::Answer TokenStore::Obtain() {
     std::lock_guard lock(mutex);
     if (token) return {*token};
     if (auto stored = ReadFile()) {
@@ -35,8 +33,7 @@ TokenStore::Answer TokenStore::Obtain()
     return {*token, true, WriteFile(*token)};
 }
 
-std::string TokenStore::Generate()
-{
+std::string TokenStore::Generate() {
     std::random_device seed;
     std::seed_seq seeds{seed(), seed(), seed(), seed()};
     std::mt19937_64 random(seeds);
@@ -52,15 +49,12 @@ std::string TokenStore::Generate()
     return made;
 }
 
-bool TokenStore::IsToken(const std::string& text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ':' || urlSafe.find(c) != std::string_view::npos;
-    });
+bool TokenStore::IsToken(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return c == ':' || urlSafe.find(c) != std::string_view::npos; });
 }
 
-std::optional<std::string> TokenStore::ReadFile() const
-{
+std::optional<std::string> TokenStore::ReadFile() const {
     if (file.empty()) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string text;
@@ -70,8 +64,7 @@ std::optional<std::string> TokenStore::ReadFile() const
     return text;
 }
 
-std::string TokenStore::WriteFile(const std::string& made) const
-{
+std::string TokenStore::WriteFile(const std::string& made) const {
     if (file.empty()) return {};
     // Written beside the file and renamed over it, so a run cut short never leaves half a token.
     std::filesystem::path temporary = file;
@@ -88,4 +81,4 @@ std::string TokenStore::WriteFile(const std::string& made) const
     return {};
 }
 
-} // namespace Services
+}  // namespace Services

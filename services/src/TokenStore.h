@@ -13,8 +13,8 @@ class TokenStore {
 public:
     struct Answer {
         std::string token;
-        bool created = false;        // made now, not read from the file
-        std::string writeError;      // why a new token could not be kept, empty when it was
+        bool created = false;    // made now, not read from the file
+        std::string writeError;  // why a new token could not be kept, empty when it was
     };
 
     // Forgets the token and keeps it in `file` from now on (empty: only for the run).
@@ -38,4 +38,4 @@ private:
     std::optional<std::string> token;
 };
 
-} // namespace Services
+}  // namespace Services

@@ -69,7 +69,7 @@ TEST_F(DataFolderTest, AGameWithAnUnusableFolderSaysSoOnceAndPlaysWithoutSaving)
 
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "The data folder " + options.dataDir + " cannot be used"), 1);
-    EXPECT_TRUE(log.Contains("Save: "));  // the main scene ran and saved, in memory
+    EXPECT_TRUE(log.Contains("Save: "));                                 // the main scene ran and saved, in memory
     EXPECT_TRUE(log.Contains("Firebase dependency status: Available"));  // events are being sent
     EXPECT_TRUE(fs::is_regular_file(root / "a-file"));
 }

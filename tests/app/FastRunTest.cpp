@@ -34,8 +34,10 @@ protected:
                                               "{\"wait\": 0.7}\n"
                                               "{\"tap\": {\"component\": \"AdsPanel\", \"field\": \"confirmBtn\"}}\n"
                                               "{\"wait\": 0.5}\n"
-                                              "{\"dump\": \"" + (root / "state.json").string() + "\"}\n"
-                                              "{\"quit\": true}\n";
+                                              "{\"dump\": \"" +
+                                                  (root / "state.json").string() +
+                                                  "\"}\n"
+                                                  "{\"quit\": true}\n";
     }
     void TearDown() override { fs::remove_all(root); }
 

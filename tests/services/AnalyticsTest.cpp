@@ -14,8 +14,7 @@ namespace {
 
 class AnalyticsEvents : public ServicesFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServicesFixture::SetUp();
         Services::App::Create();
     }
@@ -23,10 +22,9 @@ protected:
     std::vector<std::string> Lines() const { return ReadLines(Analytics::kFileName); }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(AnalyticsEvents, WritesOneCompactLinePerEventWithParametersInOrder)
-{
+TEST_F(AnalyticsEvents, WritesOneCompactLinePerEventWithParametersInOrder) {
     clockSeconds = 1.5;
     Analytics::LogEvent("paid_ad_impression", {{"valuemicros", std::int64_t{1500}},
                                                {"currency", "USD"},
@@ -37,16 +35,17 @@ TEST_F(AnalyticsEvents, WritesOneCompactLinePerEventWithParametersInOrder)
     Analytics::LogLevelEnd("Sock");
     Analytics::SetUserProperty("player_kind", "child");
 
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           R"({"name":"paid_ad_impression","params":{"valuemicros":1500,"currency":"USD","precision":2,"adunitid":"unit/1"},"time":1.5})",
-                           R"({"name":"level_start","params":{"level_name":"Sock"},"time":2.25})",
-                           R"({"name":"level_end","params":{"level_name":"Sock"},"time":2.25})",
-                           R"({"userProperty":"player_kind","value":"child"})",
-                       }));
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            R"({"name":"paid_ad_impression","params":{"valuemicros":1500,"currency":"USD","precision":2,"adunitid":"unit/1"},"time":1.5})",
+            R"({"name":"level_start","params":{"level_name":"Sock"},"time":2.25})",
+            R"({"name":"level_end","params":{"level_name":"Sock"},"time":2.25})",
+            R"({"userProperty":"player_kind","value":"child"})",
+        }));
 }
 
-TEST_F(AnalyticsEvents, ParameterlessEventHasNoParamsKey)
-{
+TEST_F(AnalyticsEvents, ParameterlessEventHasNoParamsKey) {
     clockSeconds = 0.5;
     Analytics::LogEvent("Mo_Popup_Cai_dat");
     Analytics::LogEvent("inter_show_tuki_ads_", std::vector<Parameter>{});
@@ -54,8 +53,7 @@ TEST_F(AnalyticsEvents, ParameterlessEventHasNoParamsKey)
                                                  R"({"name":"inter_show_tuki_ads_","time":0.5})"}));
 }
 
-TEST_F(AnalyticsEvents, CollectionSwitchedOffDropsEventsAndProperties)
-{
+TEST_F(AnalyticsEvents, CollectionSwitchedOffDropsEventsAndProperties) {
     Analytics::SetAnalyticsCollectionEnabled(false);
     Analytics::LogEvent("Bat_dau_choi_Sock_");
     Analytics::SetUserProperty("player_kind", "child");
@@ -69,18 +67,16 @@ TEST_F(AnalyticsEvents, CollectionSwitchedOffDropsEventsAndProperties)
 
 using AnalyticsWithoutApp = ServicesFixture;
 
-TEST_F(AnalyticsWithoutApp, DropsEventsWithAWarning)
-{
+TEST_F(AnalyticsWithoutApp, DropsEventsWithAWarning) {
     Analytics::LogEvent("Mo_Popup_Home");
     EXPECT_FALSE(std::filesystem::exists(folder / Analytics::kFileName));
     EXPECT_EQ(Analytics::DroppedCount(), 1u);
     EXPECT_EQ(LogCount(Services::LogLevel::Warning), 1u);
 }
 
-TEST_F(AnalyticsEvents, InvalidNamesAreDroppedWithAWarning)
-{
-    const char* invalid[] = {"", "9lives", "has space", "firebase_event", "ga_x", "Mo-Popup",
-                             "a_name_that_is_longer_than_forty_characters"};
+TEST_F(AnalyticsEvents, InvalidNamesAreDroppedWithAWarning) {
+    const char* invalid[] = {
+        "", "9lives", "has space", "firebase_event", "ga_x", "Mo-Popup", "a_name_that_is_longer_than_forty_characters"};
     for (const char* name : invalid) Analytics::LogEvent(name);
     Analytics::SetUserProperty("a_property_name_over_24_chars", "x");
     EXPECT_TRUE(Lines().empty());
@@ -88,8 +84,7 @@ TEST_F(AnalyticsEvents, InvalidNamesAreDroppedWithAWarning)
     EXPECT_EQ(LogCount(Services::LogLevel::Warning), std::size(invalid) + 1);
 }
 
-TEST_F(AnalyticsEvents, OfflineEventsAreQueuedAndWrittenInOrderWhenOnline)
-{
+TEST_F(AnalyticsEvents, OfflineEventsAreQueuedAndWrittenInOrderWhenOnline) {
     Analytics::LogEvent("Session_tat_1");
     Services::SetNetworkReachable(false);
     clockSeconds = 3.0;
@@ -104,15 +99,13 @@ TEST_F(AnalyticsEvents, OfflineEventsAreQueuedAndWrittenInOrderWhenOnline)
     Services::SetNetworkReachable(true);
     Analytics::LogEvent("Session_tat_4");
     EXPECT_EQ(Analytics::QueuedCount(), 0u);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{R"({"name":"Session_tat_1","time":0.0})",
-                                                 R"({"name":"Session_tat_2","time":3.0})",
-                                                 R"({"userProperty":"player_kind","value":"child"})",
-                                                 R"({"name":"Session_tat_3","time":4.0})",
-                                                 R"({"name":"Session_tat_4","time":9.0})"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           R"({"name":"Session_tat_1","time":0.0})", R"({"name":"Session_tat_2","time":3.0})",
+                           R"({"userProperty":"player_kind","value":"child"})",
+                           R"({"name":"Session_tat_3","time":4.0})", R"({"name":"Session_tat_4","time":9.0})"}));
 }
 
-TEST_F(AnalyticsEvents, EventsFromManyThreadsEachLandOnAWholeLine)
-{
+TEST_F(AnalyticsEvents, EventsFromManyThreadsEachLandOnAWholeLine) {
     constexpr int threads = 4, perThread = 50;
     std::vector<std::thread> senders;
     for (int t = 0; t < threads; ++t)

@@ -14,8 +14,7 @@ namespace {
 class DependencyCheck : public ServicesFixture {
 protected:
     // The status the check answers with, and whether the answer came on another thread.
-    std::pair<DependencyStatus, bool> Answer()
-    {
+    std::pair<DependencyStatus, bool> Answer() {
         std::promise<std::pair<DependencyStatus, std::thread::id>> answered;
         auto future = App::CheckAndFixDependenciesAsync();
         future.OnCompletion([&answered](const Services::Future<DependencyStatus>& done) {
@@ -30,31 +29,27 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(DependencyCheck, AnswersAvailableOnAWorkerThread)
-{
+TEST_F(DependencyCheck, AnswersAvailableOnAWorkerThread) {
     EXPECT_EQ(Answer(), std::make_pair(DependencyStatus::Available, true));
 }
 
-TEST_F(DependencyCheck, AnswersTheFailureChosenThroughTheApi)
-{
+TEST_F(DependencyCheck, AnswersTheFailureChosenThroughTheApi) {
     auto settings = Services::Settings();
     settings.dependencyStatus = DependencyStatus::UnavailableUpdateRequired;
     Services::SetSettings(settings);
     EXPECT_EQ(Answer(), std::make_pair(DependencyStatus::UnavailableUpdateRequired, true));
 }
 
-TEST_F(DependencyCheck, AnswersTheFailureChosenInTheSettingsFile)
-{
+TEST_F(DependencyCheck, AnswersTheFailureChosenInTheSettingsFile) {
     WriteFile("services.json", R"({"dependencyStatus": "UnavailableOther"})");
     Services::Reset();
     Start();
     EXPECT_EQ(Answer(), std::make_pair(DependencyStatus::UnavailableOther, true));
 }
 
-TEST_F(DependencyCheck, KeepsTheCallerWaitingForTheDelay)
-{
+TEST_F(DependencyCheck, KeepsTheCallerWaitingForTheDelay) {
     auto settings = Services::Settings();
     settings.dependencyDelay = std::chrono::milliseconds(60000);
     Services::SetSettings(settings);
@@ -66,8 +61,7 @@ TEST_F(DependencyCheck, KeepsTheCallerWaitingForTheDelay)
 
 using DefaultApp = ServicesFixture;
 
-TEST_F(DefaultApp, IsCreatedOnceAndGoneAfterReset)
-{
+TEST_F(DefaultApp, IsCreatedOnceAndGoneAfterReset) {
     EXPECT_EQ(App::Find(), nullptr);
     App* app = App::GetInstance();
     ASSERT_NE(app, nullptr);

@@ -8,16 +8,14 @@ using Services::Future;
 using Services::FutureStatus;
 using Services::Promise;
 
-TEST(Future, DefaultConstructedIsInvalid)
-{
+TEST(Future, DefaultConstructedIsInvalid) {
     Future<int> future;
     EXPECT_EQ(future.Status(), FutureStatus::Invalid);
     EXPECT_EQ(future.Result(), nullptr);
     EXPECT_FALSE(future.Wait(std::chrono::milliseconds(0)));
 }
 
-TEST(Future, EveryCallbackRunsOnceAlsoWhenAddedAfterCompletion)
-{
+TEST(Future, EveryCallbackRunsOnceAlsoWhenAddedAfterCompletion) {
     Promise<int> promise;
     Future<int> future = promise.GetFuture();
     std::vector<int> seen;
@@ -30,8 +28,7 @@ TEST(Future, EveryCallbackRunsOnceAlsoWhenAddedAfterCompletion)
     EXPECT_EQ(*future.Result(), 7);
 }
 
-TEST(Future, FailureCarriesCodeAndMessageButNoResult)
-{
+TEST(Future, FailureCarriesCodeAndMessageButNoResult) {
     Promise<std::string> promise;
     promise.Fail(3, "no network");
     Future<std::string> future = promise.GetFuture();
@@ -41,8 +38,7 @@ TEST(Future, FailureCarriesCodeAndMessageButNoResult)
     EXPECT_EQ(future.Result(), nullptr);
 }
 
-TEST(Future, AbandonedPromiseMakesTheFutureInvalidWithoutCallingBack)
-{
+TEST(Future, AbandonedPromiseMakesTheFutureInvalidWithoutCallingBack) {
     Future<int> future;
     bool called = false;
     {
@@ -57,8 +53,7 @@ TEST(Future, AbandonedPromiseMakesTheFutureInvalidWithoutCallingBack)
 
 using PendingCalls = ServicesFixture;
 
-TEST_F(PendingCalls, AreAbandonedAtReset)
-{
+TEST_F(PendingCalls, AreAbandonedAtReset) {
     Services::App::Create();
     auto settings = Services::Settings();
     settings.tokenDelay = std::chrono::milliseconds(60000);

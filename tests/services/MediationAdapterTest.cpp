@@ -6,8 +6,7 @@ using Services::Ads::MediationAdapter;
 
 using AdapterMetadata = ServicesFixture;
 
-TEST_F(AdapterMetadata, IsKeptPerAdapterAndKey)
-{
+TEST_F(AdapterMetadata, IsKeptPerAdapterAndKey) {
     MediationAdapter::SetAdapterMetadata("ironsource", "is_child_directed", "false");
     MediationAdapter::SetAdapterMetadata("ironsource", "is_child_directed", "true");
     MediationAdapter::SetAdapterMetadata("ironsource", "is_deviceid_optout", "true");
@@ -23,8 +22,7 @@ TEST_F(AdapterMetadata, IsKeptPerAdapterAndKey)
     EXPECT_TRUE(MediationAdapter::AdapterMetadata("ironsource").empty());
 }
 
-TEST_F(AdapterMetadata, WithoutNameOrKeyIsIgnored)
-{
+TEST_F(AdapterMetadata, WithoutNameOrKeyIsIgnored) {
     MediationAdapter::SetAdapterMetadata("", "is_child_directed", "true");
     MediationAdapter::SetAdapterMetadata("ironsource", "", "true");
     EXPECT_TRUE(MediationAdapter::AdapterMetadata("").empty());

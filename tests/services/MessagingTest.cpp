@@ -12,21 +12,18 @@ namespace {
 
 class PushToken : public ServicesFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServicesFixture::SetUp();
         Services::App::Create();
     }
 
-    Services::Future<std::string> Ask()
-    {
+    Services::Future<std::string> Ask() {
         auto future = Messaging::GetToken();
         EXPECT_TRUE(future.Wait(answerTimeout));
         return future;
     }
 
-    std::string AskToken()
-    {
+    std::string AskToken() {
         auto future = Ask();
         EXPECT_EQ(future.Error(), Messaging::ErrorNone) << future.ErrorMessage();
         return future.Result() ? *future.Result() : std::string();
@@ -35,10 +32,9 @@ protected:
 
 bool IsUrlSafe(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
 
-} // namespace
+}  // namespace
 
-TEST_F(PushToken, IsMadeOnceAndKeptForTheNextRun)
-{
+TEST_F(PushToken, IsMadeOnceAndKeptForTheNextRun) {
     std::string token = AskToken();
     EXPECT_EQ(token.size(), 152u);
     EXPECT_TRUE(std::all_of(token.begin(), token.end(), IsUrlSafe)) << token;
@@ -51,8 +47,7 @@ TEST_F(PushToken, IsMadeOnceAndKeptForTheNextRun)
     EXPECT_EQ(AskToken(), token);
 }
 
-TEST_F(PushToken, DiffersBetweenInstallations)
-{
+TEST_F(PushToken, DiffersBetweenInstallations) {
     std::string first = AskToken();
     Services::Reset();
     std::filesystem::remove_all(folder);
@@ -61,8 +56,7 @@ TEST_F(PushToken, DiffersBetweenInstallations)
     EXPECT_NE(AskToken(), first);
 }
 
-TEST_F(PushToken, FailureChosenInTheSettingsCompletesWithAnError)
-{
+TEST_F(PushToken, FailureChosenInTheSettingsCompletesWithAnError) {
     auto settings = Services::Settings();
     settings.tokenFails = true;
     Services::SetSettings(settings);
@@ -75,8 +69,7 @@ TEST_F(PushToken, FailureChosenInTheSettingsCompletesWithAnError)
 
 using PushTokenWithoutApp = ServicesFixture;
 
-TEST_F(PushTokenWithoutApp, FailsAsNotInitialized)
-{
+TEST_F(PushTokenWithoutApp, FailsAsNotInitialized) {
     auto future = Messaging::GetToken();
     ASSERT_TRUE(future.Wait(answerTimeout));
     EXPECT_EQ(future.Error(), Messaging::ErrorNotInitialized);

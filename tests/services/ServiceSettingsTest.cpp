@@ -20,10 +20,9 @@ void PrintTo(const SettingsCase& settingsCase, std::ostream* out) { *out << sett
 
 class SettingsFile : public ServicesFixture, public ::testing::WithParamInterface<SettingsCase> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(SettingsFile, ReadsValidValuesAndWarnsAboutTheRest)
-{
+TEST_P(SettingsFile, ReadsValidValuesAndWarnsAboutTheRest) {
     const SettingsCase& expected = GetParam();
     WriteFile(ServiceSettings::kFileName, expected.text);
     std::size_t warnings = 0;
@@ -43,13 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Empty", R"({})", DependencyStatus::Available, false, 100, 0},
         SettingsCase{"WrongValues", R"({"dependencyStatus": "Broken", "tokenFails": "yes", "tokenDelayMs": -1})",
                      DependencyStatus::Available, false, 100, 3},
-        SettingsCase{"HugeDelays", R"({"tokenDelayMs": 9223372036854775807, "dependencyDelayMs": 18446744073709551615})",
+        SettingsCase{"HugeDelays",
+                     R"({"tokenDelayMs": 9223372036854775807, "dependencyDelayMs": 18446744073709551615})",
                      DependencyStatus::Available, false, 100, 2},
         SettingsCase{"NotJson", R"({"dependencyStatus": )", DependencyStatus::Available, false, 100, 1}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.label); });
 
-TEST(ServiceSettings, MissingFileGivesTheDefaultsSilently)
-{
+TEST(ServiceSettings, MissingFileGivesTheDefaultsSilently) {
     std::size_t warnings = 0;
     ServiceSettings settings = ServiceSettings::Load("/nonexistent/services.json",
                                                      [&](Services::LogLevel, const std::string&) { ++warnings; });

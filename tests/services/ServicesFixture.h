@@ -19,24 +19,21 @@ class ServicesFixture : public ::testing::Test {
 protected:
     static constexpr std::chrono::milliseconds answerTimeout{5000};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path()
-            / ("pomko-services-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+        folder = std::filesystem::temp_directory_path() /
+                 ("pomko-services-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
         std::filesystem::remove_all(folder);
         Start();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Services::Reset();
         std::filesystem::remove_all(folder);
     }
 
     // A new run on the same data folder.
-    void Start()
-    {
+    void Start() {
         Services::Initialize({folder,
                               [this](Services::LogLevel level, const std::string& text) {
                                   std::lock_guard lock(logMutex);
@@ -52,22 +49,19 @@ protected:
         Services::SetSettings(fast);
     }
 
-    void WriteFile(const std::string& name, const std::string& text)
-    {
+    void WriteFile(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(folder);
         std::ofstream(folder / name) << text;
     }
 
-    std::vector<std::string> ReadLines(const std::string& name) const
-    {
+    std::vector<std::string> ReadLines(const std::string& name) const {
         std::vector<std::string> lines;
         std::ifstream in(folder / name);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
 
-    std::size_t LogCount(Services::LogLevel level) const
-    {
+    std::size_t LogCount(Services::LogLevel level) const {
         std::lock_guard lock(logMutex);
         std::size_t count = 0;
         for (const auto& line : logLines) count += line.first == level;

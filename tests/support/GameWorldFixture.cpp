@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 void GameWorldTest::SetUp() {
     Engine::Log::SetEchoToStderr(false);
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path base = fs::temp_directory_path() / ("pomko-game-" + std::to_string(::getpid()) + "-" +
-                                                  test->test_suite_name() + "-" + test->name());
+    fs::path base = fs::temp_directory_path() /
+                    ("pomko-game-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     fs::remove_all(base);
     dataDir = base / "data";
     assetsDir = base / "assets";

@@ -33,14 +33,26 @@ public:
 
     explicit LocalAdServer(Options options) {
         namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("pomko_ad_server_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        dir = fs::temp_directory_path() /
+              ("pomko_ad_server_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::string tools = std::string(POMKO_TEST_ASSETS_DIR) + "/../../tools/house_ads";
-        std::vector<std::string> args = {"python3", tools + "/house_ad_server.py", "--port", "0", "--port-file",
-                                         (dir / "ports").string(), "--fail", options.fail, "--ads",
-                                         std::to_string(options.ads), "--stall", std::to_string(options.stallSeconds),
-                                         "--lifetime", "300", "--exit-with-parent"};
+        std::vector<std::string> args = {"python3",
+                                         tools + "/house_ad_server.py",
+                                         "--port",
+                                         "0",
+                                         "--port-file",
+                                         (dir / "ports").string(),
+                                         "--fail",
+                                         options.fail,
+                                         "--ads",
+                                         std::to_string(options.ads),
+                                         "--stall",
+                                         std::to_string(options.stallSeconds),
+                                         "--lifetime",
+                                         "300",
+                                         "--exit-with-parent"};
         if (!options.mediaDir.empty()) args.insert(args.end(), {"--media", options.mediaDir});
         if (options.https) {
             std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
@@ -96,8 +108,9 @@ private:
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         std::string out;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            std::string req = method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            std::string req = method + " " + path +
+                              " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body;
             [[maybe_unused]] ssize_t w = ::send(fd, req.data(), req.size(), 0);
             char buf[4096];
             ssize_t n;

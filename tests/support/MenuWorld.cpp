@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/ui/Canvas.h"
 
 namespace MenuTest {
 
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 void MenuWorldTest::SetUp() {
     Engine::Log::SetEchoToStderr(false);
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = fs::temp_directory_path() / ("pomko-menus-" + std::to_string(::getpid()) + "-" +
-                                           test->test_suite_name() + "-" + test->name());
+    dataDir = fs::temp_directory_path() /
+              ("pomko-menus-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     world = std::make_unique<Engine::World>(Engine::WorldOptions{

@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/draw/ScreenMapping.h"
 #include "engine/script/ObjectBounds.h"
-#include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/modes/snowball/BossEnemy.h"
 #include "game/modes/snowball/SnowingMode.h"
 #include "game/modes/snowball/SpecialEnemy.h"
-#include "engine/ui/Button.h"
 
 namespace SnowballFight {
 

@@ -6,9 +6,9 @@
 // Parameterised by the screen size; every mini-game's whole-game tests derive from it.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <services/Services.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -23,10 +23,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/script/ObjectBounds.h"
 #include "engine/ui/Button.h"
-#include "engine/draw/ScreenMapping.h"
 #include "game/menus/AdsPanel.h"
 #include "game/menus/GiftPanel.h"
 #include "game/menus/HomePanel.h"
@@ -37,10 +37,7 @@
 #include "game/shell/Balloon.h"
 #include "game/shell/GUIManager.h"
 
-
 namespace WholeGame {
-
-
 
 struct Screen {
     int width, height;

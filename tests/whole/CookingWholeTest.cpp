@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(bag->canDrag);
         // From the slot nearest to the bag's rest, so that no stroke passes over another cake.
         for (int k = 3; k >= 0; --k) {
-            Drag(CentreOf(bag->GetGameObject()), ScreenOfWorld(session->endPosCakeImgs[static_cast<size_t>(k)]->GetGameObject()->Position()));
+            Drag(CentreOf(bag->GetGameObject()),
+                 ScreenOfWorld(session->endPosCakeImgs[static_cast<size_t>(k)]->GetGameObject()->Position()));
             RunSeconds(0.5 + 0.9 + 0.7);
         }
         EXPECT_EQ(session->countEndSession2, 4);
@@ -64,7 +65,8 @@ protected:
     void TypeHeat(const std::string& keys) {
         HeatCaculatorItem* dial = Find<SessionBaking>()->microwaveItem->caculatorItem.Get();
         for (char k : keys)
-            Tap((k == 'S' ? dial->submitBtn.Get() : dial->numberButtons[static_cast<size_t>(k - '0')].Get())->GetGameObject());
+            Tap((k == 'S' ? dial->submitBtn.Get() : dial->numberButtons[static_cast<size_t>(k - '0')].Get())
+                    ->GetGameObject());
     }
     void PutTrayIn() {
         TrayItem* tray = Find<SessionBaking>()->microwaveItem->trayItem.Get();
@@ -144,9 +146,11 @@ TEST_P(CookingWholeTest, TheFourSessionsArePlayedFromTheHomeTableToTheCelebratio
     for (int k = 0; k < 4; ++k) {
         int guest = feed->idxCharacters[static_cast<size_t>(k)];
         EXPECT_EQ(Cakes()[static_cast<size_t>(guest)], feed->itemSessions[static_cast<size_t>(k)]->idxCharacter);
-        Drag(CentreOf(feed->itemSessions[static_cast<size_t>(k)]->GetGameObject()), ScreenOfWorld(feed->GuestPlace(guest)));
+        Drag(CentreOf(feed->itemSessions[static_cast<size_t>(k)]->GetGameObject()),
+             ScreenOfWorld(feed->GuestPlace(guest)));
         RunSeconds(0.6);
-        EXPECT_EQ(feed->characterAnimations[static_cast<size_t>(guest)]->GetAnimState(), CharacterAnimation::AnimState::Eat);
+        EXPECT_EQ(feed->characterAnimations[static_cast<size_t>(guest)]->GetAnimState(),
+                  CharacterAnimation::AnimState::Eat);
     }
     EXPECT_EQ(GameEvents().back(), "Hoan_Thanh_Mode_CookingMode_");
     EXPECT_EQ(Started("voice_pomko_hooray"), 1);
@@ -171,16 +175,19 @@ TEST_P(CookingWholeTest, BackInTheMiddleOfEverySessionGoesHomeCleanlyAndTheChain
         std::function<void()> play;
     };
     const Case cases[] = {
-        {"holding a mould", [this] {
+        {"holding a mould",
+         [this] {
              auto* s = this->Find<SessionCreateCake>();
              Hold(CentreOf(s->Molds()[1]->GetGameObject()), CentreOf(s->endPosCakeImgs[2]->GetGameObject()));
          }},
-        {"a mould flying to its slot", [this] {
+        {"a mould flying to its slot",
+         [this] {
              auto* s = this->Find<SessionCreateCake>();
              Drag(CentreOf(s->Molds()[0]->GetGameObject()), CentreOf(s->endPosCakeImgs[0]->GetGameObject()));
              RunSeconds(0.5);
          }},
-        {"the dial flashing green", [this] {
+        {"the dial flashing green",
+         [this] {
              PlayCakeCreation();
              RunSeconds(3.2);
              TypeHeat("300S");
@@ -189,7 +196,8 @@ TEST_P(CookingWholeTest, BackInTheMiddleOfEverySessionGoesHomeCleanlyAndTheChain
              EXPECT_TRUE(dial->Accepted());
              RunSeconds(0.3);
          }},
-        {"the microwave baking", [this] {
+        {"the microwave baking",
+         [this] {
              PlayCakeCreation();
              RunSeconds(3.2);
              TypeHeat("200S");
@@ -197,7 +205,8 @@ TEST_P(CookingWholeTest, BackInTheMiddleOfEverySessionGoesHomeCleanlyAndTheChain
              PutTrayIn();
              RunSeconds(0.5 + 0.75 + 1);
          }},
-        {"a cake jumping onto its plate", [this] {
+        {"a cake jumping onto its plate",
+         [this] {
              PlayCakeCreation();
              PlayBaking();
              auto* s = this->Find<SessionSplitCake>();
@@ -205,7 +214,8 @@ TEST_P(CookingWholeTest, BackInTheMiddleOfEverySessionGoesHomeCleanlyAndTheChain
              Drag(CentreOf(s->items[0]->GetGameObject()), CentreOf(s->listTrayEndPos[0]->GetGameObject()));
              RunSeconds(0.2);
          }},
-        {"a dish held above everything", [this] {
+        {"a dish held above everything",
+         [this] {
              PlayCakeCreation();
              PlayBaking();
              PlaySplitting();

@@ -44,7 +44,9 @@ protected:
         return {[this](Engine::Vec2 p) { Tap(p); }, [this](Engine::Vec2 a, Engine::Vec2 b) { Drag(a, b); },
                 [this](double s) { RunSeconds(s); }, [this](const Engine::GameObject* go) { return CentreOf(go); }};
     }
-    Engine::Vec2 Screen(Engine::Vec3 world) const { return Engine::ScreenMapping::Of(*this->world).WorldToScreen(world); }
+    Engine::Vec2 Screen(Engine::Vec3 world) const {
+        return Engine::ScreenMapping::Of(*this->world).WorldToScreen(world);
+    }
     Engine::Vec2 Screen(const Engine::GameObject* go, Engine::Vec2 offsetWorld) const {
         return Screen(go->Position() + Engine::Vec3{offsetWorld.x, offsetWorld.y, 0});
     }
@@ -80,7 +82,8 @@ protected:
         int n = 0;
         for (const auto& child : decor->GetGameObject()->Children()) {
             auto* image = child->GetComponent<Engine::Image>();
-            if (child->Name() == "Sticker" && image && !image->raycastTarget && !child->GetComponent<ItemDecorScroll>()) ++n;
+            if (child->Name() == "Sticker" && image && !image->raycastTarget && !child->GetComponent<ItemDecorScroll>())
+                ++n;
         }
         return n;
     }
@@ -163,7 +166,9 @@ TEST_P(DecorationWholeTest, TheSockIsShapedColouredCuffedStuckAndHungThenGoesInt
     // Outside the outline the rubbed mask shows nothing.
     Engine::Vec2 outside = Screen(body, {-1.8f, 2.0f});  // beside the sock's top, inside its picture
     Stroke({outside, Screen(body, {-1.5f, 2.0f})});
-    EXPECT_GT(card->Current()->MaskAt(static_cast<int>(card->MaskPoint(outside).x), static_cast<int>(card->MaskPoint(outside).y)), 0);
+    EXPECT_GT(card->Current()->MaskAt(static_cast<int>(card->MaskPoint(outside).x),
+                                      static_cast<int>(card->MaskPoint(outside).y)),
+              0);
     EXPECT_EQ(ShownAlphaAt(card, outside), 0);
     EXPECT_GT(ShownAlphaAt(card, Screen(body, {0, 0.25f})), 0);
     // Another crayon lays a new layer; the strokes of the first stay.
@@ -208,9 +213,9 @@ TEST_P(DecorationWholeTest, TheSockIsShapedColouredCuffedStuckAndHungThenGoesInt
     TapSign(sock);
     RunSeconds(DecorModeBase::kSlideSeconds + 0.2);
     PutIntoGiftBoxAndGoHome(root);
-    EXPECT_EQ(ModeEvents(), (std::vector<std::string>{"Session_tat_0", "Bat_dau_choi_SockMode_", "Session_tat_1",
-                                                      "Session_tat_2", "Session_tat_3", "Session_tat_4",
-                                                      "Hoan_Thanh_Mode_SockMode_"}));
+    EXPECT_EQ(ModeEvents(),
+              (std::vector<std::string>{"Session_tat_0", "Bat_dau_choi_SockMode_", "Session_tat_1", "Session_tat_2",
+                                        "Session_tat_3", "Session_tat_4", "Hoan_Thanh_Mode_SockMode_"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
@@ -221,7 +226,8 @@ TEST_P(DecorationWholeTest, TheGloveGetsItsShapeByADragAndALockedStickerIsUnlock
                              {"sockData", {{"decorItems", std::vector<bool>(8, true)}}},
                              {"glovesData", {{"decorItems", std::vector<bool>(8, true)}}},
                              {"wreathData", {{"items", nlohmann::json::array()}}}};
-    for (int n : {4, 2, 12, 16, 6}) record["wreathData"]["items"].push_back({{"decorItems", std::vector<bool>(n, true)}});
+    for (int n : {4, 2, 12, 16, 6})
+        record["wreathData"]["items"].push_back({{"decorItems", std::vector<bool>(n, true)}});
     record["glovesData"]["decorItems"][2] = false;
     std::ofstream(dataDir / "prefs.json") << nlohmann::json{{"Data", record.dump()}}.dump();
 
@@ -282,8 +288,9 @@ TEST_P(DecorationWholeTest, TheGloveGetsItsShapeByADragAndALockedStickerIsUnlock
     RunSeconds(DecorModeBase::kSlideSeconds + 0.2);
     PutIntoGiftBoxAndGoHome(root, 2);
     std::vector<std::string> events = ModeEvents();
-    EXPECT_EQ(events, (std::vector<std::string>{"Session_Bao_tay0", "Bat_dau_choi_GlovesMode_", "Session_Bao_tay1",
-                                                "Session_Bao_tay2", "Session_Bao_tay3", "Hoan_Thanh_Mode_GlovesMode_"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Session_Bao_tay0", "Bat_dau_choi_GlovesMode_", "Session_Bao_tay1",
+                                        "Session_Bao_tay2", "Session_Bao_tay3", "Hoan_Thanh_Mode_GlovesMode_"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
@@ -349,9 +356,9 @@ TEST_P(DecorationWholeTest, TheOrnamentIsColouredWithPencilsStampedWithLightsAnd
     // Once the game has ended the ornament takes no more stickers.
     EXPECT_FALSE(ball->isStickerMode);
     PutIntoGiftBoxAndGoHome(root);
-    EXPECT_EQ(ModeEvents(), (std::vector<std::string>{"Session_Moc_treo0", "Bat_dau_choi_HangMockMode_", "Session_Moc_treo1",
-                                                      "Session_Moc_treo2", "Session_Moc_treo3", "Session_Moc_treo4",
-                                                      "Hoan_Thanh_Mode_HangMockMode_"}));
+    EXPECT_EQ(ModeEvents(), (std::vector<std::string>{"Session_Moc_treo0", "Bat_dau_choi_HangMockMode_",
+                                                      "Session_Moc_treo1", "Session_Moc_treo2", "Session_Moc_treo3",
+                                                      "Session_Moc_treo4", "Hoan_Thanh_Mode_HangMockMode_"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 

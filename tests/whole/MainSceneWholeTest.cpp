@@ -8,8 +8,8 @@
 
 #include "game/modes/snowball/SnowingMode.h"
 #include "game/modes/standin/StandInMode.h"
-#include "support/SnowballFight.h"
 #include "support/DecorationPlay.h"
+#include "support/SnowballFight.h"
 #include "support/WholeGame.h"
 
 namespace {
@@ -73,9 +73,9 @@ TEST_P(MainSceneWholeTest, ADecorationTablePutsTheFinishedWorkIntoAGiftBoxAndCom
     // Played as a child would: the first choice of every step, the sign tapped to move on.
     auto* decoration = mode->GetComponent<DecorModeBase>();
     ASSERT_NE(decoration, nullptr);
-    DecorationPlay::Hands hands{[this](Engine::Vec2 p) { Tap(p); }, [this](Engine::Vec2 a, Engine::Vec2 b) { Drag(a, b); },
-                                [this](double s) { RunSeconds(s); },
-                                [this](const Engine::GameObject* go) { return CentreOf(go); }};
+    DecorationPlay::Hands hands{
+        [this](Engine::Vec2 p) { Tap(p); }, [this](Engine::Vec2 a, Engine::Vec2 b) { Drag(a, b); },
+        [this](double s) { RunSeconds(s); }, [this](const Engine::GameObject* go) { return CentreOf(go); }};
     ASSERT_TRUE(DecorationPlay::PlayToEnd(*decoration, hands));
     EXPECT_TRUE(Shown(gui->giftPanel.Get()));
     EXPECT_EQ(Started("sfx_firework"), 1);
@@ -94,11 +94,11 @@ TEST_P(MainSceneWholeTest, ADecorationTablePutsTheFinishedWorkIntoAGiftBoxAndCom
     EXPECT_FALSE(Shown(gui->giftPanel.Get()));
     EXPECT_TRUE(Shown(gui->homePanel.Get()));
     // The mode reports its first step as it starts, before the home panel reports the start.
-    std::vector<std::string> steps = name == "SockMode"
-                                         ? std::vector<std::string>{"Session_tat_0", "Session_tat_1", "Session_tat_2",
-                                                                    "Session_tat_3", "Session_tat_4"}
-                                         : std::vector<std::string>{"Session_Bao_tay0", "Session_Bao_tay1",
-                                                                    "Session_Bao_tay2", "Session_Bao_tay3"};
+    std::vector<std::string> steps =
+        name == "SockMode"
+            ? std::vector<std::string>{"Session_tat_0", "Session_tat_1", "Session_tat_2", "Session_tat_3",
+                                       "Session_tat_4"}
+            : std::vector<std::string>{"Session_Bao_tay0", "Session_Bao_tay1", "Session_Bao_tay2", "Session_Bao_tay3"};
     std::vector<std::string> expected{"Mo_Popup_Home", steps.front(), "Bat_dau_choi_" + name + "_"};
     expected.insert(expected.end(), steps.begin() + 1, steps.end());
     expected.insert(expected.end(), {"Hoan_Thanh_Mode_" + name + "_", "Mo_Popup_Gift", "Mo_Popup_Home"});
@@ -132,9 +132,8 @@ TEST_P(MainSceneWholeTest, TheHomeGiftOpensAStickerAndAModesBackButtonGoesStraig
     RunSeconds(0.1);
     EXPECT_FALSE(mode);
     EXPECT_TRUE(Shown(gui->homePanel.Get()));
-    EXPECT_EQ(GameEvents(),
-              (std::vector<std::string>{"Mo_Popup_Home", "Mo_Popup_AD", "Mo_Popup_Gift", "Bat_dau_choi_BearMode_",
-                                        "Mo_Popup_Home"}));
+    EXPECT_EQ(GameEvents(), (std::vector<std::string>{"Mo_Popup_Home", "Mo_Popup_AD", "Mo_Popup_Gift",
+                                                      "Bat_dau_choi_BearMode_", "Mo_Popup_Home"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 

@@ -235,11 +235,11 @@ TEST_P(PuzzleWholeTest, TheWreathIsChosenDecoratedOnItsRingAndALockedPieceIsUnlo
     PutIntoGiftBoxAndGoHome(mode);
     // The parked strip of step 2 has a piece 5 too, and it hears the unlock as well: the gift
     // panel is opened twice (the current step's piece, opened last, decides the picture).
-    EXPECT_EQ(GameEvents(),
-              (std::vector<std::string>{"Mo_Popup_Home", "Bat_dau_choi_WreathMode_", "Session_Vong_nguyet_que0",
-                                        "Session_Vong_nguyet_que1", "Session_Vong_nguyet_que2", "Mo_Popup_AD",
-                                        "Mo_Popup_Gift", "Mo_Popup_Gift", "Session_Vong_nguyet_que3", "Session_Vong_nguyet_que4",
-                                        "Hoan_Thanh_Mode_WreathMode_", "Mo_Popup_Gift", "Mo_Popup_Home"}));
+    EXPECT_EQ(GameEvents(), (std::vector<std::string>{
+                                "Mo_Popup_Home", "Bat_dau_choi_WreathMode_", "Session_Vong_nguyet_que0",
+                                "Session_Vong_nguyet_que1", "Session_Vong_nguyet_que2", "Mo_Popup_AD", "Mo_Popup_Gift",
+                                "Mo_Popup_Gift", "Session_Vong_nguyet_que3", "Session_Vong_nguyet_que4",
+                                "Hoan_Thanh_Mode_WreathMode_", "Mo_Popup_Gift", "Mo_Popup_Home"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
@@ -295,7 +295,8 @@ TEST_P(PuzzleWholeTest, BothPuzzlesCanBeLeftInTheMiddleOfDragsDriftsSlidesAndArr
         Engine::Vec2 from = CentreOf(held->GetGameObject());
         Finger(1, from, Engine::PointerPhase::Down);
         for (int i = 1; i <= 6; ++i) Finger(1, from + Engine::Vec2{-40.0f * i, 0}, Engine::PointerPhase::Move);
-        ASSERT_NE(held->GetGameObject()->Parent(), held->GetComponent<Brix::UIExtend::ScrollItemBase>()->scrollInfinity->MaskTrans());
+        ASSERT_NE(held->GetGameObject()->Parent(),
+                  held->GetComponent<Brix::UIExtend::ScrollItemBase>()->scrollInfinity->MaskTrans());
         PressBackAndExpectHome(mode, 0.2);
         Finger(1, from + Engine::Vec2{-300, 0}, Engine::PointerPhase::Move);
         Finger(1, from + Engine::Vec2{-300, 0}, Engine::PointerPhase::Up);

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "engine/ui/Text.h"
+#include "game/menus/LosePanel.h"
 #include "game/modes/snowball/BossEnemy.h"
 #include "game/modes/snowball/ReadyPanel.h"
 #include "game/modes/snowball/Snow.h"
 #include "game/modes/snowball/SnowingMode.h"
 #include "game/modes/snowball/SpecialEnemy.h"
-#include "game/menus/LosePanel.h"
 #include "support/SnowballFight.h"
 #include "support/WholeGame.h"
 
@@ -116,7 +116,7 @@ TEST_P(SnowballWholeTest, ThreeEnemyBallsLoseOnceAndTheLosePanelGoesHome) {
     EXPECT_TRUE(Shown(gui->losePanel.Get()));
     Engine::Vec3 stopped = fight->background->Position();
     EXPECT_LT(stopped.x, start.x);
-    RunSeconds(4) ;
+    RunSeconds(4);
     EXPECT_EQ(fight->TotalHeart(), 0) << "a fourth ball changes nothing";
     EXPECT_NEAR(fight->background->Position().x, stopped.x, 1e-4) << "the scenery stops where it is";
     EXPECT_TRUE(Shown(gui->losePanel.Get()));

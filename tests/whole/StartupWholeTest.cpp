@@ -2,9 +2,9 @@
 // empty data folder, as `pomko --headless --data-dir D` runs it.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <services/Services.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>

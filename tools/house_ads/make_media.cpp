@@ -46,25 +46,28 @@ int main(int argc, char** argv) {
         const int w = 640, h = 336;
         SDL_Surface* still = Rasterise(dir + "/art/banner_" + id + ".svg", w, h);
         std::mt19937 rng(n + 1);
-        struct Flake { float x, y, r, speed; };
+        struct Flake {
+            float x, y, r, speed;
+        };
         std::vector<Flake> flakes;
         for (int i = 0; i < 40; ++i)
             flakes.push_back({float(rng() % w), float(rng() % h), 2.0f + float(rng() % 4), 1.0f + float(rng() % 3)});
-        bool ok = ClipWriter::Write(dir + "/media/video_" + id + ".mp4", w, h, 24, 24 * 6, [&](int frame, std::vector<uint8_t>& px) {
-            auto* src = static_cast<uint8_t*>(still->pixels);
-            for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * w * 4], src + y * still->pitch, size_t(w) * 4);
-            for (auto& f : flakes) {
-                float fy = std::fmod(f.y + f.speed * frame, float(h));
-                float fx = f.x + 6 * std::sin((frame + f.x) * 0.05f);
-                for (int dy = -int(f.r); dy <= int(f.r); ++dy)
-                    for (int dx = -int(f.r); dx <= int(f.r); ++dx) {
-                        int X = int(fx) + dx, Y = int(fy) + dy;
-                        if (X < 0 || Y < 0 || X >= w || Y >= h || dx * dx + dy * dy > f.r * f.r) continue;
-                        uint8_t* p = &px[(size_t(Y) * w + X) * 4];
-                        p[0] = p[1] = p[2] = 250;
-                    }
-            }
-        });
+        bool ok = ClipWriter::Write(
+            dir + "/media/video_" + id + ".mp4", w, h, 24, 24 * 6, [&](int frame, std::vector<uint8_t>& px) {
+                auto* src = static_cast<uint8_t*>(still->pixels);
+                for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * w * 4], src + y * still->pitch, size_t(w) * 4);
+                for (auto& f : flakes) {
+                    float fy = std::fmod(f.y + f.speed * frame, float(h));
+                    float fx = f.x + 6 * std::sin((frame + f.x) * 0.05f);
+                    for (int dy = -int(f.r); dy <= int(f.r); ++dy)
+                        for (int dx = -int(f.r); dx <= int(f.r); ++dx) {
+                            int X = int(fx) + dx, Y = int(fy) + dy;
+                            if (X < 0 || Y < 0 || X >= w || Y >= h || dx * dx + dy * dy > f.r * f.r) continue;
+                            uint8_t* p = &px[(size_t(Y) * w + X) * 4];
+                            p[0] = p[1] = p[2] = 250;
+                        }
+                }
+            });
         SDL_FreeSurface(still);
         SDL_FreeSurface(icon);
         SDL_FreeSurface(banner);

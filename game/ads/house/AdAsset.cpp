@@ -6,7 +6,8 @@ AdAsset::AdAsset(const AdsInfor& entry, const std::string& videoShortPath, SafeC
     : nameGame(entry.title), urlGame(entry.install_url) {
     downloadIcon = std::make_unique<DownloadTex>(control, "icon", enableLog, entry.icon);
     downloadBanner = std::make_unique<DownloadTex>(control, "banner", enableLog, entry.banner);
-    downloadVideoClip = std::make_unique<DownloadVideoClip>(control, "video clip", enableLog, entry.video_url, videoShortPath);
+    downloadVideoClip =
+        std::make_unique<DownloadVideoClip>(control, "video clip", enableLog, entry.video_url, videoShortPath);
     // The parts belong to this asset, so their callbacks may touch it.
     downloadIcon->OnComplete = [this](std::shared_ptr<Engine::Sprite> s) { SetIcon(std::move(s)); };
     downloadBanner->OnComplete = [this](std::shared_ptr<Engine::Sprite> s) { SetBanner(std::move(s)); };
@@ -20,10 +21,15 @@ AdAsset::AdAsset(const AdsInfor& entry, const std::string& videoShortPath, SafeC
     downloadVideoClip->OnGiveUp = giveUp;
 }
 
-AdAsset::AdAsset(std::shared_ptr<Engine::Sprite> icon, std::shared_ptr<Engine::Sprite> banner, std::string fullPathVideoClip,
-                 std::string nameGame, std::string urlGame)
-    : icon(std::move(icon)), banner(std::move(banner)), fullPathVideoClip(std::move(fullPathVideoClip)),
-      nameGame(std::move(nameGame)), urlGame(std::move(urlGame)), able(true), checks{true, true, true} {}
+AdAsset::AdAsset(std::shared_ptr<Engine::Sprite> icon, std::shared_ptr<Engine::Sprite> banner,
+                 std::string fullPathVideoClip, std::string nameGame, std::string urlGame)
+    : icon(std::move(icon)),
+      banner(std::move(banner)),
+      fullPathVideoClip(std::move(fullPathVideoClip)),
+      nameGame(std::move(nameGame)),
+      urlGame(std::move(urlGame)),
+      able(true),
+      checks{true, true, true} {}
 
 void AdAsset::RequestDownload() {
     if (able || isDownloading || !downloadIcon) return;

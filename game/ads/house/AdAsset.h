@@ -20,7 +20,8 @@ public:
     // Called once, when all three parts are in.
     std::function<void()> OnAble;
 
-    AdAsset(const AdsInfor& entry, const std::string& videoShortPath, SafeCallBack* safeCallBackControl, bool enableLog);
+    AdAsset(const AdsInfor& entry, const std::string& videoShortPath, SafeCallBack* safeCallBackControl,
+            bool enableLog);
     AdAsset(std::shared_ptr<Engine::Sprite> icon, std::shared_ptr<Engine::Sprite> banner, std::string fullPathVideoClip,
             std::string nameGame, std::string urlGame);
 

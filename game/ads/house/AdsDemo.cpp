@@ -29,8 +29,7 @@ void AdsDemo::Start() {
         });
     if (rewardedBtn)
         forLifetime.Listen(rewardedBtn->onClick, [this] {
-            if (TukiAdsManager* h = house.Get())
-                h->ShowRewardVideo([this] { Say("Reward earned"); }, [] {});
+            if (TukiAdsManager* h = house.Get()) h->ShowRewardVideo([this] { Say("Reward earned"); }, [] {});
         });
     if (gateBtn)
         forLifetime.Listen(gateBtn->onClick, [this] {
@@ -47,7 +46,7 @@ void AdsDemo::Say(const std::string& what) {
 void AdsDemo::Update() {
     TukiAdsManager* h = house.Get();
     if (!h || !status || !last.empty()) return;
-    status->SetText(h->HasAdsFromServer()     ? "House ads ready"
+    status->SetText(h->HasAdsFromServer()      ? "House ads ready"
                     : h->IsDefaultAssetsAble() ? "Saved house ad ready"
                                                : "Waiting for house ads...");
 }

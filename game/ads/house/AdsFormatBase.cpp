@@ -16,7 +16,9 @@ namespace Brix::Ads::Format {
 ENGINE_REGISTER_TYPE(AdsFormatBase)
 
 void AdsFormatBase::Reflect(Engine::TypeBuilder<AdsFormatBase>& b) {
-    b.Field("inforBtn", &AdsFormatBase::inforBtn).Field("iconImage", &AdsFormatBase::iconImage).Field("nameText", &AdsFormatBase::nameText);
+    b.Field("inforBtn", &AdsFormatBase::inforBtn)
+        .Field("iconImage", &AdsFormatBase::iconImage)
+        .Field("nameText", &AdsFormatBase::nameText);
 }
 
 void AdsFormatBase::Callback_OpenStore() {

@@ -50,9 +50,17 @@ bool IpUser::Read(const std::string& text, IpUser& out) {
 
 DataPost::DataPost(const std::string& country_code, const std::string& region_code, const std::string& fbToken,
                    const std::string& email, int gameStoreId)
-    : email(email), country_code(country_code), region_code(region_code), year_of_birth("2020"), gender("m"),
-      brand("Unknow"), manufacturer("Unknow"), os_version("Unknow"), game_store_id(std::to_string(gameStoreId)),
-      fb_token(fbToken), fb_topic("Game") {
+    : email(email),
+      country_code(country_code),
+      region_code(region_code),
+      year_of_birth("2020"),
+      gender("m"),
+      brand("Unknow"),
+      manufacturer("Unknow"),
+      os_version("Unknow"),
+      game_store_id(std::to_string(gameStoreId)),
+      fb_token(fbToken),
+      fb_topic("Game") {
     if (Engine::World* w = Engine::World::Current()) {
         const Engine::Application& app = w->App();
         device_id = app.deviceUniqueIdentifier;

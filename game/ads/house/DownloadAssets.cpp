@@ -19,8 +19,8 @@ void DownloadAssets::RequestDownload() {
     if (retryTurn > last) retryTurn = last;
     float delay = retryTimes[static_cast<size_t>(retryTurn)];
     isRequesting = true;
-    AdsManager::Log(ConstValue::TukiAds, fmt::format("Will Request after {}s, retry={}, name={}", delay, retryTurn, assetName),
-                    enableLog);
+    AdsManager::Log(ConstValue::TukiAds,
+                    fmt::format("Will Request after {}s, retry={}, name={}", delay, retryTurn, assetName), enableLog);
     std::weak_ptr<bool> token = alive;
     control->DelayCallback(delay, [this, token] {
         if (!token.expired()) Step();
@@ -53,7 +53,8 @@ void DownloadAssets::OnDownloadFail(long status) {
     if (refused || retryTurn >= last) {
         gaveUp = true;
         AdsManager::LogError(ConstValue::TukiAds, "Download fail: " + assetName + " (given up" +
-                                                      (refused ? ", status " + std::to_string(status) : std::string()) + ")");
+                                                      (refused ? ", status " + std::to_string(status) : std::string()) +
+                                                      ")");
         if (OnGiveUp) OnGiveUp();
         return;
     }

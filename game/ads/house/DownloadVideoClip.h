@@ -10,8 +10,11 @@ namespace Brix::Ads {
 
 class DownloadVideoClip : public DownloadAssets {
 public:
-    DownloadVideoClip(SafeCallBack* control, std::string assetName, bool enableLog, std::string url, std::string shortPath)
-        : DownloadAssets(control, std::move(assetName), enableLog), url(std::move(url)), shortPath(std::move(shortPath)) {}
+    DownloadVideoClip(SafeCallBack* control, std::string assetName, bool enableLog, std::string url,
+                      std::string shortPath)
+        : DownloadAssets(control, std::move(assetName), enableLog),
+          url(std::move(url)),
+          shortPath(std::move(shortPath)) {}
 
     // Called with the file's full path.
     std::function<void(const std::string&)> OnComplete;

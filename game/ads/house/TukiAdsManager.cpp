@@ -174,7 +174,8 @@ void TukiAdsManager::LoadDefaultAssets() {
     }
     if (!all) return;
     // A fallback whose files do not decode would show a broken ad every run: it is deleted.
-    std::shared_ptr<Engine::Sprite> icon = FileLib::LoadSpriteFromFile(FileLib::ConvertShortPathToFullPath(ConstValue::DefaultIconPath));
+    std::shared_ptr<Engine::Sprite> icon =
+        FileLib::LoadSpriteFromFile(FileLib::ConvertShortPathToFullPath(ConstValue::DefaultIconPath));
     std::shared_ptr<Engine::Sprite> banner =
         FileLib::LoadSpriteFromFile(FileLib::ConvertShortPathToFullPath(ConstValue::DefaultBannerPath));
     std::string video = FileLib::ConvertShortPathToFullPath(ConstValue::DefaultVideoClipPath);
@@ -182,8 +183,10 @@ void TukiAdsManager::LoadDefaultAssets() {
     bool videoOk = Engine::VideoFile::Opens(video, why);
     if (!icon || !banner || !videoOk) {
         const char* what = !icon ? "Icon" : !banner ? "Banner" : "Video";
-        AdsManager::LogError(ConstValue::TukiAds, std::string("Load default asset fail: ") + what + " does not decode; fallback removed");
-        for (const char* f : {ConstValue::DefaultIconPath, ConstValue::DefaultBannerPath, ConstValue::DefaultVideoClipPath})
+        AdsManager::LogError(ConstValue::TukiAds,
+                             std::string("Load default asset fail: ") + what + " does not decode; fallback removed");
+        for (const char* f :
+             {ConstValue::DefaultIconPath, ConstValue::DefaultBannerPath, ConstValue::DefaultVideoClipPath})
             FileLib::DeleteFile(f);
         prefs.DeleteKey(ConstValue::DefaultTitleKey);
         prefs.DeleteKey(ConstValue::DefaultUrlGameKey);
@@ -207,11 +210,14 @@ void TukiAdsManager::OverrideDefaultAssets(AdAsset& adAsset, int order) {
     std::string video = ConstValue::GetVideoClipShortPath(order);
     std::string videoTemp = std::string(ConstValue::DefaultVideoClipPath) + ".tmp";
     FileLib::DeleteFile(videoTemp);
-    bool ok = FileLib::SaveFileOnDisk(ConstValue::DefaultIconPath, FileLib::ConvertSpriteToBytes(*adAsset.Icon())) &&
-              FileLib::SaveFileOnDisk(ConstValue::DefaultBannerPath, FileLib::ConvertSpriteToBytes(*adAsset.Banner())) &&
-              FileLib::CopyFile(video, videoTemp);
+    bool ok =
+        FileLib::SaveFileOnDisk(ConstValue::DefaultIconPath, FileLib::ConvertSpriteToBytes(*adAsset.Icon())) &&
+        FileLib::SaveFileOnDisk(ConstValue::DefaultBannerPath, FileLib::ConvertSpriteToBytes(*adAsset.Banner())) &&
+        FileLib::CopyFile(video, videoTemp);
     std::error_code ec;
-    if (ok) fs::rename(FileLib::ConvertShortPathToFullPath(videoTemp), FileLib::ConvertShortPathToFullPath(ConstValue::DefaultVideoClipPath), ec);
+    if (ok)
+        fs::rename(FileLib::ConvertShortPathToFullPath(videoTemp),
+                   FileLib::ConvertShortPathToFullPath(ConstValue::DefaultVideoClipPath), ec);
     if (!ok || ec) {
         FileLib::DeleteFile(videoTemp);
         AdsManager::LogError(ConstValue::TukiAds, "Override default assets fail: files could not be written");
@@ -228,13 +234,15 @@ void TukiAdsManager::RemoveLeftovers(size_t inventorySize) {
     std::error_code ec;
     if (dir.empty() || !fs::is_directory(dir, ec)) return;
     static const std::regex video(R"(temp_video_(\d+)\.mp4)");
-    static const std::regex partial(R"((temp_video_\d+\.mp4\.part\d+|default_video\.mp4\.tmp|default_(icon|banner)\.png\.tmp))");
+    static const std::regex partial(
+        R"((temp_video_\d+\.mp4\.part\d+|default_video\.mp4\.tmp|default_(icon|banner)\.png\.tmp))");
     std::vector<fs::path> stale;
     for (auto& entry : fs::directory_iterator(dir, ec)) {
         std::string name = entry.path().filename().string();
         std::smatch m;
         if (std::regex_match(name, partial)) stale.push_back(entry.path());
-        else if (inventorySize != SIZE_MAX && std::regex_match(name, m, video) && std::stoul(m[1].str()) >= inventorySize)
+        else if (inventorySize != SIZE_MAX && std::regex_match(name, m, video) &&
+                 std::stoul(m[1].str()) >= inventorySize)
             stale.push_back(entry.path());
     }
     for (auto& p : stale) fs::remove(p, ec);
@@ -268,7 +276,8 @@ T* CreateScreen(Engine::GameObject* parent, const char* portrait, const char* la
 }  // namespace
 
 Format::InterstitialsAdsFormat* TukiAdsManager::InterAds() {
-    if (!interAds.Get()) interAds = CreateScreen<Format::InterstitialsAdsFormat>(GetGameObject(), InterPortrait, InterLandscape);
+    if (!interAds.Get())
+        interAds = CreateScreen<Format::InterstitialsAdsFormat>(GetGameObject(), InterPortrait, InterLandscape);
     return interAds.Get();
 }
 

@@ -52,8 +52,10 @@ void VideoRewardAdsFormat::Init() {
     if (closeBtn) forLifetime.Listen(closeBtn->onClick, [this] { Callback_OnClickCloseAds(); });
     if (StopRewardAdsPopup* popup = stopAdsPopup.Get()) {
         popup->ClosePopUp();
-        if (popup->ResumeBtn()) forLifetime.Listen(popup->ResumeBtn()->onClick, [this] { Callback_OnClickResumeAds(); });
-        if (popup->StopBtn()) forLifetime.Listen(popup->StopBtn()->onClick, [this] { Callback_OnClickStopImmediately(); });
+        if (popup->ResumeBtn())
+            forLifetime.Listen(popup->ResumeBtn()->onClick, [this] { Callback_OnClickResumeAds(); });
+        if (popup->StopBtn())
+            forLifetime.Listen(popup->StopBtn()->onClick, [this] { Callback_OnClickStopImmediately(); });
     }
     closeAdsTimer = std::make_unique<Common::Timer>(this);
     closeAdsTimer->OnStart = [this] {
@@ -84,7 +86,9 @@ void VideoRewardAdsFormat::Init() {
             TweenChangeAlphaImage(bannerImage_Image.Get(), 0, 1, 0.25f, true).SetEase(Engine::Ease::Linear);
         }
         if (close_Cover)
-            Engine::Tweens::SizeDelta(close_Cover.Get(), rewardSize, animTime).SetUpdate(true).SetEase(Engine::Ease::Linear);
+            Engine::Tweens::SizeDelta(close_Cover.Get(), rewardSize, animTime)
+                .SetUpdate(true)
+                .SetEase(Engine::Ease::Linear);
         if (close_RewardText) {
             close_RewardText->GetGameObject()->SetActive(true);
             Engine::Tweens::Fade(close_RewardText.Get(), 1, animTime).SetUpdate(true).SetEase(Engine::Ease::Linear);

@@ -97,7 +97,9 @@ void ItemDecorScroll::OnChooseItem() {
     canClick = false;
     Engine::GameObject* pic = itemImg->GetGameObject();
     Engine::Vec3 s = pic->LocalScale();
-    Engine::Tweens::PunchScale(pic, {s.x + 0.1f, s.y + 0.1f, s.z + 0.1f}, 0.5f, 3, 1).OnComplete([this] { canClick = true; });
+    Engine::Tweens::PunchScale(pic, {s.x + 0.1f, s.y + 0.1f, s.z + 0.1f}, 0.5f, 3, 1).OnComplete([this] {
+        canClick = true;
+    });
 }
 
 void ItemDecorScroll::LockItem() {

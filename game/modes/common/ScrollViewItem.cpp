@@ -6,7 +6,9 @@
 
 ENGINE_REGISTER_TYPE(ScrollViewItem)
 
-void ScrollViewItem::Reflect(Engine::TypeBuilder<ScrollViewItem>& b) { b.Field("uIParticle", &ScrollViewItem::uIParticle); }
+void ScrollViewItem::Reflect(Engine::TypeBuilder<ScrollViewItem>& b) {
+    b.Field("uIParticle", &ScrollViewItem::uIParticle);
+}
 
 void ScrollViewItem::Awake() {
     if (uIParticle && IsNarrow(Engine::ScreenMapping::Of(GetWorld()).Aspect())) uIParticle->scale = kNarrowScale;

@@ -85,9 +85,8 @@ void CakeMoldItem::OnSuccess(Engine::Vec2 endPos, std::function<void()> onComple
 void CakeMoldItem::OnTurnBack(std::function<void()> onCompleteTurnBack) {
     canDrag = false;
     Engine::Ref<CakeMoldItem> self = this;
-    Engine::Tweens::LocalMove(GetGameObject(), Engine::Vec3(startPos, 0), 0.5f)
-        .OnComplete([self, onCompleteTurnBack] {
-            if (onCompleteTurnBack) onCompleteTurnBack();
-            if (CakeMoldItem* mold = self.Get()) mold->canDrag = true;
-        });
+    Engine::Tweens::LocalMove(GetGameObject(), Engine::Vec3(startPos, 0), 0.5f).OnComplete([self, onCompleteTurnBack] {
+        if (onCompleteTurnBack) onCompleteTurnBack();
+        if (CakeMoldItem* mold = self.Get()) mold->canDrag = true;
+    });
 }

@@ -12,7 +12,9 @@
 ENGINE_REGISTER_TYPE(CookingMode)
 
 void CookingMode::Reflect(Engine::TypeBuilder<CookingMode>& b) {
-    b.Inherit<ModeBase>().Field("sessionPbs", &CookingMode::sessionPbs).Field("countEndMode", &CookingMode::countEndMode);
+    b.Inherit<ModeBase>()
+        .Field("sessionPbs", &CookingMode::sessionPbs)
+        .Field("countEndMode", &CookingMode::countEndMode);
 }
 
 void CookingMode::Start() {

@@ -59,18 +59,19 @@ bool CreamItem::OnCompareWithDestination(std::function<void()> onComplete) {
         emptyIdx[i] = false;
         int slot = static_cast<int>(i);
         Engine::Ref<CreamItem> self = this;
-        Engine::Tweens::Move(go, Engine::Vec3(listEndPos[i], go->Position().z), 0.5f).OnComplete([self, slot, onComplete] {
-            CreamItem* bag = self.Get();
-            if (!bag) return;
-            Cooking::PlaySfx(SfxOtherType::FillCake);
-            auto done = [self, slot, onComplete] {
-                if (CreamItem* b = self.Get()) b->OnMoveToStart(nullptr);
-                EventManager::OnCompleteCream.Invoke(slot);
-                if (onComplete) onComplete();
-            };
-            if (CreamAnimation* anim = bag->creamAnimation.Get()) anim->PlayRun(done);
-            else done();
-        });
+        Engine::Tweens::Move(go, Engine::Vec3(listEndPos[i], go->Position().z), 0.5f)
+            .OnComplete([self, slot, onComplete] {
+                CreamItem* bag = self.Get();
+                if (!bag) return;
+                Cooking::PlaySfx(SfxOtherType::FillCake);
+                auto done = [self, slot, onComplete] {
+                    if (CreamItem* b = self.Get()) b->OnMoveToStart(nullptr);
+                    EventManager::OnCompleteCream.Invoke(slot);
+                    if (onComplete) onComplete();
+                };
+                if (CreamAnimation* anim = bag->creamAnimation.Get()) anim->PlayRun(done);
+                else done();
+            });
         return true;
     }
     return false;

@@ -66,7 +66,8 @@ void HeatCaculatorItem::Start() {
         if (!button) continue;
         int digit = DigitOf(button->GetGameObject()->Name());
         if (digit < 0) {
-            Engine::Log::Warningf("HeatCaculatorItem: key \"{}\" is not named by a digit", button->GetGameObject()->Name());
+            Engine::Log::Warningf("HeatCaculatorItem: key \"{}\" is not named by a digit",
+                                  button->GetGameObject()->Name());
             continue;
         }
         forLifetime.Listen(button->onClick, [this, digit] { OnClickNumber(digit); });
@@ -155,7 +156,9 @@ void HeatCaculatorItem::OnCorrectNumber() {
             HeatCaculatorItem* dial = self.Get();
             if (!dial) return;
             if (dial->consoleText) dial->consoleText->SetColor(dial->startColor);
-            Engine::Tweens::Scale(dial->GetGameObject(), 0, 0.5f).OnComplete([] { EventManager::OnSubmitCaculator.Invoke(); });
+            Engine::Tweens::Scale(dial->GetGameObject(), 0, 0.5f).OnComplete([] {
+                EventManager::OnSubmitCaculator.Invoke();
+            });
         });
     } else {
         EventManager::OnSubmitCaculator.Invoke();

@@ -9,7 +9,9 @@
 ENGINE_REGISTER_TYPE(ItemSession4)
 
 void ItemSession4::Reflect(Engine::TypeBuilder<ItemSession4>& b) {
-    b.Field("trayImg", &ItemSession4::trayImg).Field("cakeImg", &ItemSession4::cakeImg).Field("canDrag", &ItemSession4::canDrag);
+    b.Field("trayImg", &ItemSession4::trayImg)
+        .Field("cakeImg", &ItemSession4::cakeImg)
+        .Field("canDrag", &ItemSession4::canDrag);
 }
 
 void ItemSession4::AssignItem(int _id, int _idxCharacter, std::shared_ptr<Engine::Sprite> _traySprite,

@@ -26,7 +26,8 @@ void MicrowaveItem::Reflect(Engine::TypeBuilder<MicrowaveItem>& b) {
 void MicrowaveItem::Awake() {
     if (Engine::Image* light = redLightImg.Get()) scaleLight = light->GetGameObject()->LocalScale();
     if (Engine::Image* frame = loadingImg.Get())
-        if (Engine::GameObject* fill = frame->GetGameObject()->Child(0)) fillLoadingImg = fill->GetComponent<Engine::Image>();
+        if (Engine::GameObject* fill = frame->GetGameObject()->Child(0))
+            fillLoadingImg = fill->GetComponent<Engine::Image>();
 }
 
 void MicrowaveItem::Start() {
@@ -114,7 +115,12 @@ void MicrowaveItem::OnBaking() {
     Engine::Image* light = redLightImg.Get();
     if (!light) {
         Engine::Ref<MicrowaveItem> self = this;
-        Engine::Tweens::DelayedCall(timeBaking, [self] { if (MicrowaveItem* o = self.Get()) o->OnBakeDone(); }, this)
+        Engine::Tweens::DelayedCall(
+            timeBaking,
+            [self] {
+                if (MicrowaveItem* o = self.Get()) o->OnBakeDone();
+            },
+            this)
             .SetUpdate(false);
         return;
     }
@@ -124,9 +130,11 @@ void MicrowaveItem::OnBaking() {
     lightObject->SetSiblingIndex(std::max(0, static_cast<int>(lightObject->ChildCount()) - 2));
     lightObject->SetLocalScale({0, 0, 0});
     Engine::Ref<MicrowaveItem> self = this;
-    Engine::Tweens::Scale(lightObject, scaleLight, timeBaking / 3).SetLoops(3, Engine::LoopType::Restart).OnComplete([self] {
-        if (MicrowaveItem* oven = self.Get()) oven->OnBakeDone();
-    });
+    Engine::Tweens::Scale(lightObject, scaleLight, timeBaking / 3)
+        .SetLoops(3, Engine::LoopType::Restart)
+        .OnComplete([self] {
+            if (MicrowaveItem* oven = self.Get()) oven->OnBakeDone();
+        });
 }
 
 void MicrowaveItem::OnBakeDone() {

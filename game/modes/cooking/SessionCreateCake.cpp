@@ -50,8 +50,7 @@ void SessionCreateCake::Start() {
 
     if (auto* tutorial = Cooking::Tutorial()) {
         tutorial->noReactTime = 5;
-        if (cakeMoldZone && cakeZone)
-            tutorial->StartPointer(cakeMoldZone->Position(), cakeZone->Position(), true);
+        if (cakeMoldZone && cakeZone) tutorial->StartPointer(cakeMoldZone->Position(), cakeZone->Position(), true);
     }
 }
 
@@ -73,7 +72,8 @@ void SessionCreateCake::CreateMolds() {
         int kind = static_cast<int>(i);
         made->SetLocalPosition({0, 0, 0});
         mold->AssignItem(kind, Cooking::SpriteAt(dataSO->cakeSprite, kind), dataSO->moldSprites[i],
-                         Cooking::SpriteAt(dataSO->pieBakingSprites, kind), Cooking::SpriteAt(dataSO->pieSprites, kind));
+                         Cooking::SpriteAt(dataSO->pieBakingSprites, kind),
+                         Cooking::SpriteAt(dataSO->pieSprites, kind));
         molds.emplace_back(mold);
     }
 }

@@ -21,8 +21,9 @@ void SessionFeed::Reflect(Engine::TypeBuilder<SessionFeed>& b) {
 }
 
 CharacterAnimation* SessionFeed::Guest(int i) const {
-    return i >= 0 && i < static_cast<int>(characterAnimations.size()) ? characterAnimations[static_cast<size_t>(i)].Get()
-                                                                      : nullptr;
+    return i >= 0 && i < static_cast<int>(characterAnimations.size())
+               ? characterAnimations[static_cast<size_t>(i)].Get()
+               : nullptr;
 }
 
 Engine::Vec3 SessionFeed::GuestPlace(int i) const {

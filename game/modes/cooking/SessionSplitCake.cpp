@@ -98,7 +98,11 @@ void SessionSplitCake::GetComplete(BakedCakeItem* bakedCake, int idxTray) {
     if (countEndSession != cakeCount) return;
     Engine::Ref<SessionSplitCake> self = this;
     Engine::Tweens::DelayedCall(
-        0.5f, [self] { if (SessionSplitCake* session = self.Get()) session->Leave(); }, this);
+        0.5f,
+        [self] {
+            if (SessionSplitCake* session = self.Get()) session->Leave();
+        },
+        this);
 }
 
 void SessionSplitCake::Leave() {
@@ -113,7 +117,8 @@ void SessionSplitCake::Leave() {
         EventManager::OnEndSession.Invoke();
     };
     Engine::Image* tray = mainTrayImg.Get();
-    if (tray && mainOutTrans) Engine::Tweens::Move(tray->GetGameObject(), mainOutTrans->Position(), 1.1f).OnComplete(end);
+    if (tray && mainOutTrans)
+        Engine::Tweens::Move(tray->GetGameObject(), mainOutTrans->Position(), 1.1f).OnComplete(end);
     else end();
 }
 

@@ -138,7 +138,8 @@ ItemDecorScroll* DecorModeBase::AddCell(int i, const std::shared_ptr<Engine::Spr
     return cell;
 }
 
-void DecorModeBase::ApplyLocks(const std::vector<ItemDecorScroll*>& cells, const std::vector<bool>& saved, const char* list) {
+void DecorModeBase::ApplyLocks(const std::vector<ItemDecorScroll*>& cells, const std::vector<bool>& saved,
+                               const char* list) {
     for (ItemDecorScroll* cell : cells) {
         size_t i = static_cast<size_t>(cell->id);
         if (i >= saved.size()) {

@@ -59,9 +59,7 @@ void HangMockMode::BuildStep() {
             HideCard();
             cells = FillStrip(dataSO->lightingSprites, {.cellScale = 0.6f});
             break;
-        case DecorModeType::DecorChristmas:
-            cells = FillStrip(dataSO->decorSprites, {.cellScale = 0.7f});
-            break;
+        case DecorModeType::DecorChristmas: cells = FillStrip(dataSO->decorSprites, {.cellScale = 0.7f}); break;
         case DecorModeType::DecorSticker: {
             const std::vector<bool>* saved = nullptr;
             if (DataManager* data = DataManager::instance.Get()) saved = &data->DataStoragee.hangMockData.decorItems;
@@ -110,11 +108,13 @@ void HangMockMode::GetChangeItem(int idx) {
         case DecorModeType::DecorLighting:
             lastIdx = idx;
             HideCard();
-            if (auto light = SpriteAt(dataSO->lightingSprites, idx, "Ornament lights")) ball->ChangeLighting(light, true);
+            if (auto light = SpriteAt(dataSO->lightingSprites, idx, "Ornament lights"))
+                ball->ChangeLighting(light, true);
             break;
         case DecorModeType::DecorChristmas:
             lastIdx = idx;
-            if (auto decor = SpriteAt(dataSO->decorSprites, idx, "Ornament decorations")) ball->ChangeLighting(decor, false);
+            if (auto decor = SpriteAt(dataSO->decorSprites, idx, "Ornament decorations"))
+                ball->ChangeLighting(decor, false);
             break;
         case DecorModeType::DecorSticker:
             lastIdx = idx;

@@ -3,7 +3,9 @@
 ENGINE_REGISTER_TYPE(SockDecor)
 
 void SockDecor::Reflect(Engine::TypeBuilder<SockDecor>& b) {
-    b.Inherit<DecorObject>().Field("stickerRange", &SockDecor::stickerRange).Field("isStickerCondition", &SockDecor::isStickerCondition);
+    b.Inherit<DecorObject>()
+        .Field("stickerRange", &SockDecor::stickerRange)
+        .Field("isStickerCondition", &SockDecor::isStickerCondition);
 }
 
 void SockDecor::AssignItem(Engine::Vec2 _stickerRange) {

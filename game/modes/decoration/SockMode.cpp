@@ -58,7 +58,8 @@ void SockMode::BuildStep() {
             HideCard();
             cells = FillStrip(dataSO->wristItems, {.cellScale = 0.7f});
             for (ItemDecorScroll* c : cells) c->AssignItem(sock->WristImg());
-            if (endTrans && sock->WristImg()) HintDrag(endTrans->Position(), sock->WristImg()->GetGameObject()->Position());
+            if (endTrans && sock->WristImg())
+                HintDrag(endTrans->Position(), sock->WristImg()->GetGameObject()->Position());
             break;
         case 3: {
             cells = FillStrip(dataSO->stickItems, {.cellScale = 0.8f});
@@ -72,7 +73,8 @@ void SockMode::BuildStep() {
         case 4:
             cells = FillStrip(dataSO->slingItems, {.cellScale = 0.8f});
             for (ItemDecorScroll* c : cells) c->AssignItem(sock->SlingImg());
-            if (endTrans && sock->SlingImg()) HintDrag(endTrans->Position(), sock->SlingImg()->GetGameObject()->Position());
+            if (endTrans && sock->SlingImg())
+                HintDrag(endTrans->Position(), sock->SlingImg()->GetGameObject()->Position());
             break;
         default: return;
     }
@@ -115,7 +117,8 @@ void SockMode::GetChangeItem(int idx) {
             if (auto cuff = SpriteAt(dataSO->wristItems, idx, "Sock cuffs")) sock->ChangeWrist(cuff);
             break;
         case 3:
-            if (auto sticker = SpriteAt(dataSO->stickItems, idx, "Sock stickers")) sock->ChangeSticker(sticker, kStickerTapScale, true);
+            if (auto sticker = SpriteAt(dataSO->stickItems, idx, "Sock stickers"))
+                sock->ChangeSticker(sticker, kStickerTapScale, true);
             break;
         case 4:
             if (auto sling = SpriteAt(dataSO->slingItems, idx, "Sock slings")) sock->ChangeSling(sling);

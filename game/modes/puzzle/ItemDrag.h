@@ -28,8 +28,8 @@ class ItemDrag : public Engine::Component,
                  public Engine::IEndDragHandler {
 public:
     Engine::Ref<Engine::ParticleSystem> starFx;
-    int id = 0;            // the step in which the piece was placed
-    Engine::Vec2 endPos;   // world units
+    int id = 0;           // the step in which the piece was placed
+    Engine::Vec2 endPos;  // world units
     Engine::Ref<Engine::Image> image;
     bool canDrag = false;
     float distance = 0;

@@ -36,7 +36,8 @@ void ItemScroll::Awake() {
     Engine::GameObject* lockObject = lock->GetGameObject();
     auto* trigger = lockObject->GetComponent<Engine::EventTrigger>();
     if (!trigger) trigger = lockObject->AddComponent<Engine::EventTrigger>();
-    for (auto kind : {Engine::EventTriggerType::BeginDrag, Engine::EventTriggerType::Drag, Engine::EventTriggerType::EndDrag})
+    for (auto kind :
+         {Engine::EventTriggerType::BeginDrag, Engine::EventTriggerType::Drag, Engine::EventTriggerType::EndDrag})
         forLifetime.Listen(*trigger, kind, [](Engine::PointerEventData&) {});
 }
 

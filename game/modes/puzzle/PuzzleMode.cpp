@@ -19,6 +19,6 @@ void PuzzleMode::Start() {
     Engine::GameObject* mask = right ? right->MaskTrans() : nullptr;
     for (size_t i = 0; mask && i < sprites.size() && i < mask->ChildCount(); ++i)
         if (auto* piece = mask->Child(i)->GetComponent<ItemScroll>())
-            piece->AssignItem(static_cast<int>(i), sprites[i], destination ? destination->Position().XY() : Engine::Vec2{},
-                              1);
+            piece->AssignItem(static_cast<int>(i), sprites[i],
+                              destination ? destination->Position().XY() : Engine::Vec2{}, 1);
 }

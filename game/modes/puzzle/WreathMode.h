@@ -17,7 +17,7 @@
 
 class WreathMode : public StripPuzzleMode {
 public:
-    bool isGenerated = false;       // a wreath has been placed
+    bool isGenerated = false;            // a wreath has been placed
     Engine::Ref<Engine::Image> curItem;  // the placed wreath
 
     static constexpr float kInnerRadius = 1.75f;

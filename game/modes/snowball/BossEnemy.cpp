@@ -19,7 +19,8 @@ void BossEnemy::AssignItem(int _id, std::shared_ptr<Engine::Sprite> snowmanSprit
 
 void BossEnemy::WaitToFight() {
     waitTween.Kill();
-    waitTween = Engine::Tweens::DelayedCall(kWaitSeconds, [this] { OnMoveToScreen(); }, this);
+    waitTween = Engine::Tweens::DelayedCall(
+        kWaitSeconds, [this] { OnMoveToScreen(); }, this);
 }
 
 float BossEnemy::MiddleX() const {

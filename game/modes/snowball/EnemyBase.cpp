@@ -49,7 +49,8 @@ void EnemyBase::Fighting(CharacterAnimation*, bool isBoss) {
         fightingTween.Kill();
         return;
     }
-    fightingTween = Engine::Tweens::DelayedCall(kFightingWait, [this, isBoss] { Throw(isBoss); }, this);
+    fightingTween = Engine::Tweens::DelayedCall(
+        kFightingWait, [this, isBoss] { Throw(isBoss); }, this);
 }
 
 void EnemyBase::Throw(bool isBoss) {

@@ -23,7 +23,9 @@ void ReadyPanel::OnCountTime(std::function<void()> OnComplete) {
     OnCount();
     --count;
     loopTween.Kill();
-    loopTween = Engine::Tweens::DelayedCall(kTickSeconds, [this, OnComplete] { Tick(OnComplete); }, this).SetLoops(-1);
+    loopTween = Engine::Tweens::DelayedCall(
+                    kTickSeconds, [this, OnComplete] { Tick(OnComplete); }, this)
+                    .SetLoops(-1);
 }
 
 void ReadyPanel::Tick(const std::function<void()>& onComplete) {

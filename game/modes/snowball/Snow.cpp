@@ -78,6 +78,5 @@ void Snow::ShowSplash(bool visible) {
     if (!splash) return;
     splash->SetActive(visible);
     if (visible)
-        for (Engine::ParticleSystem* puff : splash->GetComponentsInChildren<Engine::ParticleSystem>(true))
-            puff->Play();
+        for (Engine::ParticleSystem* puff : splash->GetComponentsInChildren<Engine::ParticleSystem>(true)) puff->Play();
 }

@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/draw/ScreenMapping.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/characters/TutorialManager.h"
 #include "game/modes/snowball/BossEnemy.h"
@@ -83,7 +83,8 @@ void SnowingMode::Start() {
     forLifetime.Listen(EventManager::OnThrowToPlayer, this, &SnowingMode::GetThrowToPlayer);
     forLifetime.Listen(EventManager::OnKillSpecial, this, &SnowingMode::GetKillSpecial);
     forLifetime.Listen(EventManager::OnClickPanel, this, &SnowingMode::GetClickPanel);
-    if (Engine::Button* button = tutorialBtn.Get()) forLifetime.Listen(button->onClick, [this] { OnClickTutorialPanel(); });
+    if (Engine::Button* button = tutorialBtn.Get())
+        forLifetime.Listen(button->onClick, [this] { OnClickTutorialPanel(); });
     CreateEnemies();
     CreateSpecialEnemies();
     CreateBosses();
@@ -238,7 +239,8 @@ void SnowingMode::Update() {
 
 void SnowingMode::CheckSpecialWindows() {
     if (!isHideEnemy) return;
-    bool inWindow = std::fabs(totalTime - timeToShow1) < kShowWindow || std::fabs(totalTime - timeToShow2) < kShowWindow;
+    bool inWindow =
+        std::fabs(totalTime - timeToShow1) < kShowWindow || std::fabs(totalTime - timeToShow2) < kShowWindow;
     if (!inWindow) return;
     isHideEnemy = false;
     if (specialEnemys.empty()) {

@@ -16,9 +16,7 @@ void ScrollInfinityItem::Reflect(Engine::TypeBuilder<ScrollInfinityItem>& b) {
 
 ItemScroll* ScrollInfinityItem::Piece() const { return GetComponent<ItemScroll>(); }
 
-Engine::GameObject* ScrollInfinityItem::ImageObject() const {
-    return image ? image->GetGameObject() : GetGameObject();
-}
+Engine::GameObject* ScrollInfinityItem::ImageObject() const { return image ? image->GetGameObject() : GetGameObject(); }
 
 bool ScrollInfinityItem::TakesInput() const {
     ItemScroll* piece = Piece();

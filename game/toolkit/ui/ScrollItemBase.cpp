@@ -111,8 +111,7 @@ void ScrollItemBase::Callback_OnDrag(Engine::PointerEventData& data) {
             if (next == State::Drag) PullOut();
             return;
         }
-        case State::Break:
-            return;
+        case State::Break: return;
     }
 }
 

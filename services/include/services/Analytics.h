@@ -57,4 +57,4 @@ public:
     static std::size_t QueuedCount();
 };
 
-} // namespace Services
+}  // namespace Services

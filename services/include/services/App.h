@@ -45,4 +45,4 @@ private:
     std::string name;
 };
 
-} // namespace Services
+}  // namespace Services

@@ -20,9 +20,9 @@
 namespace Services {
 
 enum class FutureStatus {
-    Complete, // finished, with a result or with an error
-    Pending,  // still running
-    Invalid,  // never started, or abandoned because the services were shut down
+    Complete,  // finished, with a result or with an error
+    Pending,   // still running
+    Invalid,   // never started, or abandoned because the services were shut down
 };
 
 template <class T>
@@ -37,24 +37,21 @@ public:
 
     Future() = default;
 
-    FutureStatus Status() const
-    {
+    FutureStatus Status() const {
         if (!state) return FutureStatus::Invalid;
         std::lock_guard lock(state->mutex);
         return state->status;
     }
 
     // 0 while pending or on success; a code of the service that made the call on failure.
-    int Error() const
-    {
+    int Error() const {
         if (!state) return 0;
         std::lock_guard lock(state->mutex);
         return state->error;
     }
 
     // Empty unless the call failed.
-    std::string ErrorMessage() const
-    {
+    std::string ErrorMessage() const {
         if (!state) return {};
         std::lock_guard lock(state->mutex);
         return state->errorMessage;
@@ -62,8 +59,7 @@ public:
 
     // The result when the call is complete without error; null while pending, when invalid and
     // after an error. The pointer stays valid as long as any copy of this future exists.
-    const T* Result() const
-    {
+    const T* Result() const {
         if (!state) return nullptr;
         std::lock_guard lock(state->mutex);
         return state->result ? &*state->result : nullptr;
@@ -72,8 +68,7 @@ public:
     // Calls `callback` once when the future completes, on the thread that completes it (for the
     // services: a worker thread). If the future is already complete, calls it at once on this
     // thread. Never called for an invalid future. The callback must not block on this future.
-    void OnCompletion(Callback callback) const
-    {
+    void OnCompletion(Callback callback) const {
         if (!state || !callback) return;
         {
             std::lock_guard lock(state->mutex);
@@ -88,13 +83,12 @@ public:
 
     // Blocks until the future is no longer pending and the callbacks registered before its
     // completion have returned, or until `timeout` has passed. Returns true when complete.
-    bool Wait(std::chrono::milliseconds timeout) const
-    {
+    bool Wait(std::chrono::milliseconds timeout) const {
         if (!state) return false;
         std::unique_lock lock(state->mutex);
         state->settledChanged.wait_for(lock, timeout, [this] {
-            return state->settled || (state->status != FutureStatus::Pending
-                                      && state->completingThread == std::this_thread::get_id());
+            return state->settled ||
+                   (state->status != FutureStatus::Pending && state->completingThread == std::this_thread::get_id());
         });
         return state->status == FutureStatus::Complete;
     }
@@ -119,4 +113,4 @@ private:
     std::shared_ptr<State> state;
 };
 
-} // namespace Services
+}  // namespace Services

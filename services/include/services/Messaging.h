@@ -17,8 +17,8 @@ public:
     // Error codes of the futures returned here.
     enum Error : int {
         ErrorNone = 0,
-        ErrorNoRegistrationToken = 1, // the device could not register for push messages
-        ErrorNotInitialized = 2,      // asked before the default App was created
+        ErrorNoRegistrationToken = 1,  // the device could not register for push messages
+        ErrorNotInitialized = 2,       // asked before the default App was created
     };
 
     // The name of the token file inside the data folder.
@@ -30,4 +30,4 @@ public:
     static Future<std::string> GetToken();
 };
 
-} // namespace Services
+}  // namespace Services

@@ -29,8 +29,7 @@ private:
 
     struct Core {
         std::shared_ptr<State> state = std::make_shared<State>();
-        ~Core()
-        {
+        ~Core() {
             std::lock_guard lock(state->mutex);
             if (state->status != FutureStatus::Pending) return;
             state->status = FutureStatus::Invalid;
@@ -40,8 +39,7 @@ private:
         }
     };
 
-    void Finish(int error, std::string message, std::optional<T> result)
-    {
+    void Finish(int error, std::string message, std::optional<T> result) {
         State& state = *core->state;
         std::vector<typename Future<T>::Callback> callbacks;
         {
@@ -65,4 +63,4 @@ private:
     std::shared_ptr<Core> core;
 };
 
-} // namespace Services
+}  // namespace Services

@@ -28,4 +28,4 @@ struct ServiceHost {
     std::function<double()> clock;
 };
 
-} // namespace Services
+}  // namespace Services

@@ -33,4 +33,4 @@ struct ServiceSettings {
                                 const std::function<void(LogLevel, const std::string&)>& log);
 };
 
-} // namespace Services
+}  // namespace Services

@@ -45,4 +45,4 @@ ServiceSettings Settings();
 void SetNetworkReachable(bool reachable);
 bool IsNetworkReachable();
 
-} // namespace Services
+}  // namespace Services

@@ -147,14 +147,14 @@ TEST_F(AnimationStateTracks, LaterTrackOverridesOnlyItsKeys) {
     state.SetAnimation(1, "wave", true);
     state.Update(0.5f);
     state.Apply(skeleton);
-    EXPECT_NEAR(ArmRotation(), 135, 1e-4);                            // from track 1
-    EXPECT_NEAR(skeleton.FindBone("hand")->scaleX, 2, 1e-4);          // from track 0
-    EXPECT_NEAR(skeleton.FindBone("hand")->y, 8, 1e-4);               // from track 1
+    EXPECT_NEAR(ArmRotation(), 135, 1e-4);                    // from track 1
+    EXPECT_NEAR(skeleton.FindBone("hand")->scaleX, 2, 1e-4);  // from track 0
+    EXPECT_NEAR(skeleton.FindBone("hand")->y, 8, 1e-4);       // from track 1
     state.ClearTrack(1);
     EXPECT_EQ(state.GetCurrent(1), nullptr);
     state.Apply(skeleton);
     EXPECT_NEAR(ArmRotation(), 95, 1e-4);
-    EXPECT_NEAR(skeleton.FindBone("hand")->y, 0, 1e-4);               // back to the setup pose
+    EXPECT_NEAR(skeleton.FindBone("hand")->y, 0, 1e-4);  // back to the setup pose
 }
 
 TEST_F(AnimationStateTracks, UnknownAnimationFailsWithOneLogLine) {
@@ -185,8 +185,8 @@ TEST(SkeletonDataLoad, EveryCharacterHasTheGameAnimations) {
     World world(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
     auto names = world.GetResources().Names("skeletons");
     if (names.empty()) GTEST_SKIP() << "no skeletons in the assets yet";
-    const char* animations[] = {"idle",  "run",     "walk", "laugh",  "jump",      "happy", "sad",
-                                "special", "wave", "hand_up", "hold_hand", "throwing", "eat", "disagree"};
+    const char* animations[] = {"idle",    "run",  "walk",    "laugh",     "jump",     "happy", "sad",
+                                "special", "wave", "hand_up", "hold_hand", "throwing", "eat",   "disagree"};
     for (const auto& name : names) {
         LogCapture log;
         auto skeleton = SkeletonData::Load(name);

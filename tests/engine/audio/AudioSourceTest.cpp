@@ -17,7 +17,8 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEchoToStderr(false);
-        world = std::make_unique<World>(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
+        world = std::make_unique<World>(
+            WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
         source = world->CreateObject("Speaker")->AddComponent<AudioSource>();
         source->SetClip(AudioClip::Load("test_tone_half"));
     }

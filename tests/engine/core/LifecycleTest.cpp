@@ -29,8 +29,8 @@ TEST_F(LifecycleTest, ActiveObjectRunsAwakeEnableThenStartBeforeFirstUpdate) {
     go->AddComponent<Probe>();
     EXPECT_EQ(Calls(), (Strings{"a.Awake", "a.OnEnable"}));
     Frames(2);
-    EXPECT_EQ(Calls(), (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
-                                "a.LateUpdate"}));
+    EXPECT_EQ(Calls(),
+              (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesAtFirstActivation) {
@@ -44,8 +44,8 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesAtFirstActivation) {
     go->SetActive(false);
     go->SetActive(true);
     Frames(1);
-    EXPECT_EQ(Calls(), (Strings{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable", "a.Start", "a.Update",
-                                "a.LateUpdate"}));
+    EXPECT_EQ(Calls(),
+              (Strings{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, StartWaitsForEveryAwakeOfTheFrame) {
@@ -64,8 +64,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     Frames(1);
     EXPECT_EQ(Calls(), (Strings{"spawned.Awake", "spawned.OnEnable"}));
     Frames(1);
-    EXPECT_EQ(Calls(), (Strings{"spawned.Awake", "spawned.OnEnable", "spawned.Start", "spawned.Update",
-                                "spawned.LateUpdate"}));
+    EXPECT_EQ(Calls(),
+              (Strings{"spawned.Awake", "spawned.OnEnable", "spawned.Start", "spawned.Update", "spawned.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndTakesChildrenFirst) {

@@ -63,7 +63,9 @@ protected:
         r.maxBytes = cap;
         return r;
     }
-    size_t FilesInDir() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+    size_t FilesInDir() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
 
     static inline fs::path media;
     static inline TestSupport::LocalAdServer* server = nullptr;

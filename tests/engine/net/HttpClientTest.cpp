@@ -56,12 +56,10 @@ TEST_F(HttpClientTest, OnlyHttpsAndListedLoopbackHostsAreAsked) {
         const char* url;
         bool sent;
     } cases[] = {
-        {"https://ads.example/x", true},
-        {"http://127.0.0.1:8080/x", true},
-        {"http://127.0.0.2/x", false},     // loopback, not listed
-        {"http://ads.example/x", false},   // listed, not loopback
-        {"ftp://ads.example/x", false},
-        {"file:///etc/passwd", false},
+        {"https://ads.example/x", true},       {"http://127.0.0.1:8080/x", true},
+        {"http://127.0.0.2/x", false},    // loopback, not listed
+        {"http://ads.example/x", false},  // listed, not loopback
+        {"ftp://ads.example/x", false},        {"file:///etc/passwd", false},
         {"https://user@ads.example/x", false},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ TEST(Url, SchemeAndHostAreReadAndLowered) {
 
 TEST(Url, OnlyThisMachineIsLoopback) {
     for (const char* host : {"127.0.0.1", "127.1.2.3", "localhost", "::1"}) EXPECT_TRUE(IsLoopbackHost(host)) << host;
-    for (const char* host : {"128.0.0.1", "127.0.0.1.evil.example", "127.0.0", "10.0.0.1", "localhost.example", "127.0.0.1000"})
+    for (const char* host :
+         {"128.0.0.1", "127.0.0.1.evil.example", "127.0.0", "10.0.0.1", "localhost.example", "127.0.0.1000"})
         EXPECT_FALSE(IsLoopbackHost(host)) << host;
 }
 

@@ -33,8 +33,7 @@ TEST_P(ScriptButton, ClicksOnlyWhenTapped) {
 INSTANTIATE_TEST_SUITE_P(
     ScriptButtons, ScriptButton,
     ::testing::Values(ButtonCase{R"({"tap": {"type": "Button", "index": 1}})", 1},
-                      ButtonCase{R"({"tap": {"path": "Canvas/Back"}})", 0},
-                      ButtonCase{R"({"tap": [400, -250]})", 1},
+                      ButtonCase{R"({"tap": {"path": "Canvas/Back"}})", 0}, ButtonCase{R"({"tap": [400, -250]})", 1},
                       ButtonCase{R"({"drag": {"from": {"path": "Canvas/Play"}, "to": [0, 0]}})", 0}));
 
 }  // namespace

@@ -32,7 +32,8 @@ void PlayAsAPerson(World& world, ScriptRecorder& recorder) {
         auto push = [&](PointerPhase phase, Vec2 p) { input.Push({0, phase, p}); };
         if (frame == 10 || frame == 12) push(frame == 10 ? PointerPhase::Down : PointerPhase::Up, {860, 490});
         if (frame == 30) push(PointerPhase::Down, {860, 490});
-        if (frame > 30 && frame <= 60) push(PointerPhase::Move, Vec2::Lerp({860, 490}, {1260, 740}, (frame - 30) / 30.0f));
+        if (frame > 30 && frame <= 60)
+            push(PointerPhase::Move, Vec2::Lerp({860, 490}, {1260, 740}, (frame - 30) / 30.0f));
         if (frame == 61) push(PointerPhase::Up, {1260, 740});
         if (frame == 90 || frame == 120) push(frame == 90 ? PointerPhase::Down : PointerPhase::Up, {440, 220});
         world.Frame(1.0 / 60.0);

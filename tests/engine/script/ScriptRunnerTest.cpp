@@ -59,9 +59,10 @@ TEST(ScriptTarget, FollowsTheScreenSize) {
 
 TEST(ScriptTarget, MissingObjectsAreNamed) {
     auto world = MakeWorld();
-    for (auto [text, message] : {std::pair{R"({"path": "Canvas/Nope"})", "no object at path \"Canvas/Nope\""},
-                                 std::pair{R"({"type": "ScriptTestKnob", "index": 3})", "no active ScriptTestKnob number 3"},
-                                 std::pair{R"({"component": "ScriptTestPanel", "field": "nope"})", "no field \"nope\""}}) {
+    for (auto [text, message] :
+         {std::pair{R"({"path": "Canvas/Nope"})", "no object at path \"Canvas/Nope\""},
+          std::pair{R"({"type": "ScriptTestKnob", "index": 3})", "no active ScriptTestKnob number 3"},
+          std::pair{R"({"component": "ScriptTestPanel", "field": "nope"})", "no field \"nope\""}}) {
         ScriptTarget target;
         std::string error;
         ASSERT_TRUE(ScriptTarget::Parse(nlohmann::json::parse(text), target, error)) << text;

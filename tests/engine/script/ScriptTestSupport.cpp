@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/script/ObjectBounds.h"
-#include "engine/draw/ScreenMapping.h"
 
 namespace ScriptTest {
 
@@ -23,7 +23,8 @@ void ScriptTestKnob::Update() {
     Engine::Touch touch = input.GetTouch(0);
     auto mapping = Engine::ScreenMapping::Of(world);
     Engine::GameObject& go = *GetGameObject();
-    if (touch.phase == Engine::TouchPhase::Began && Engine::ObjectBounds::Screen(go, mapping).Contains(touch.position)) {
+    if (touch.phase == Engine::TouchPhase::Began &&
+        Engine::ObjectBounds::Screen(go, mapping).Contains(touch.position)) {
         ++downs;
         held = true;
     }

@@ -17,20 +17,13 @@ enum class Reading { World, Local, Anchored, Size, Scale, WorldAngles, LocalAngl
 
 Vec3 Read(GameObject* g, Reading r) {
     switch (r) {
-        case Reading::World:
-            return g->Position();
-        case Reading::Local:
-            return g->LocalPosition();
-        case Reading::Anchored:
-            return Vec3(g->AnchoredPosition());
-        case Reading::Size:
-            return Vec3(g->SizeDelta());
-        case Reading::Scale:
-            return g->LocalScale();
-        case Reading::WorldAngles:
-            return g->EulerAngles();
-        case Reading::LocalAngles:
-            return g->LocalEulerAngles();
+        case Reading::World: return g->Position();
+        case Reading::Local: return g->LocalPosition();
+        case Reading::Anchored: return Vec3(g->AnchoredPosition());
+        case Reading::Size: return Vec3(g->SizeDelta());
+        case Reading::Scale: return g->LocalScale();
+        case Reading::WorldAngles: return g->EulerAngles();
+        case Reading::LocalAngles: return g->LocalEulerAngles();
     }
     return {};
 }

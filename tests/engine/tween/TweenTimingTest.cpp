@@ -52,10 +52,8 @@ TEST_F(TweenTiming, LoopsPlayTheirCountAndYoyoComesBack) {
         Frames(1);
         float after = go->LocalPosition().x;
         // In the second loop a yoyo runs back towards the start.
-        if (c.type == LoopType::Yoyo)
-            EXPECT_LT(after, before);
-        else
-            EXPECT_GT(after, before);
+        if (c.type == LoopType::Yoyo) EXPECT_LT(after, before);
+        else EXPECT_GT(after, before);
         Frames(60 * c.loops);
         EXPECT_EQ(steps, c.loops);
         EXPECT_EQ(completed, 1);

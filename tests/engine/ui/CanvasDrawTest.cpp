@@ -4,15 +4,15 @@
 #include <cmath>
 #include <memory>
 
-#include "support/RecordingRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/CanvasRenderer.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
-#include "engine/draw/ScreenMapping.h"
+#include "support/RecordingRenderer.h"
 
 using namespace Engine;
 
@@ -106,7 +106,8 @@ TEST_F(CanvasDraw, TurnsProjectOrthographically) {
     Draw();
     auto v = renderer->Vertices();
     ASSERT_EQ(v.size(), 8u);
-    auto leftmost = std::min_element(v.begin(), v.begin() + 4, [](auto& a, auto& b) { return a.position.x < b.position.x; });
+    auto leftmost =
+        std::min_element(v.begin(), v.begin() + 4, [](auto& a, auto& b) { return a.position.x < b.position.x; });
     EXPECT_NEAR(leftmost->tex_coord.x, 1, 1e-5);  // the picture's right edge is on the left
     EXPECT_NEAR(Bounds(v, 4).h, 100 * std::fabs(std::cos(110 * kDeg2Rad)), 0.01);
     EXPECT_NEAR(Bounds(v, 4).w, 100, 0.01);

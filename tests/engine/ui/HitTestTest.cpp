@@ -24,50 +24,80 @@ TEST_F(HitTest, TopmostRaycastTargetUnderThePoint) {
              mask->AddComponent<RectMask>();
              Box("Inside", {0, 0}, {100, 100}, mask);
          },
-         {0, 0}, "Inside"},
+         {0, 0},
+         "Inside"},
         {"a child outside its mask is not hit",
          [&] {
              GameObject* mask = Box("Mask", {0, 0}, {200, 200});
              mask->AddComponent<RectMask>();
              Box("Outside", {300, 0}, {100, 100}, mask);
          },
-         {300, 0}, ""},
+         {300, 0},
+         ""},
         {"a rect turned about z is hit inside its turned outline",
-         [&] { Box("Turned", {0, 0}, {200, 20})->SetLocalEulerAngles({0, 0, 90}); }, {0, 80}, "Turned"},
+         [&] {
+             Box("Turned", {0, 0}, {200, 20})->SetLocalEulerAngles({0, 0, 90});
+         },
+         {0, 80},
+         "Turned"},
         {"a rect turned about z is missed where it was before the turn",
-         [&] { Box("Turned", {0, 0}, {200, 20})->SetLocalEulerAngles({0, 0, 90}); }, {80, 0}, ""},
+         [&] {
+             Box("Turned", {0, 0}, {200, 20})->SetLocalEulerAngles({0, 0, 90});
+         },
+         {80, 0},
+         ""},
         {"a rect turned 80 degrees about x is foreshortened (inside)",
-         [&] { Box("Door", {0, 0}, {200, 200})->SetLocalEulerAngles({80, 0, 0}); }, {0, 10}, "Door"},
+         [&] {
+             Box("Door", {0, 0}, {200, 200})->SetLocalEulerAngles({80, 0, 0});
+         },
+         {0, 10},
+         "Door"},
         {"a rect turned 80 degrees about x is foreshortened (outside)",
-         [&] { Box("Door", {0, 0}, {200, 200})->SetLocalEulerAngles({80, 0, 0}); }, {0, 50}, ""},
+         [&] {
+             Box("Door", {0, 0}, {200, 200})->SetLocalEulerAngles({80, 0, 0});
+         },
+         {0, 50},
+         ""},
         {"a mirrored rect is still hit",
-         [&] { Box("Mirrored", {200, 0}, {100, 100})->SetLocalEulerAngles({0, 180, 0}); }, {230, 0}, "Mirrored"},
+         [&] {
+             Box("Mirrored", {200, 0}, {100, 100})->SetLocalEulerAngles({0, 180, 0});
+         },
+         {230, 0},
+         "Mirrored"},
         {"the later sibling wins",
          [&] {
              Box("A", {0, 0}, {200, 200});
              Box("B", {50, 0}, {200, 200});
          },
-         {25, 0}, "B"},
+         {25, 0},
+         "B"},
         {"the earlier sibling is hit where the later one is not",
          [&] {
              Box("A", {0, 0}, {200, 200});
              Box("B", {50, 0}, {200, 200});
          },
-         {-90, 0}, "A"},
+         {-90, 0},
+         "A"},
         {"a child is on top of its parent",
-         [&] { Box("Child", {0, 0}, {50, 50}, Box("Parent", {0, 0}, {200, 200})); }, {0, 0}, "Child"},
+         [&] {
+             Box("Child", {0, 0}, {50, 50}, Box("Parent", {0, 0}, {200, 200}));
+         },
+         {0, 0},
+         "Child"},
         {"an inactive object is not hit",
          [&] {
              Box("A", {0, 0}, {200, 200});
              Box("B", {0, 0}, {200, 200})->SetActive(false);
          },
-         {0, 0}, "A"},
+         {0, 0},
+         "A"},
         {"a graphic that is no raycast target lets the pointer through",
          [&] {
              Box("A", {0, 0}, {200, 200});
              Box("B", {0, 0}, {200, 200})->GetComponent<Image>()->raycastTarget = false;
          },
-         {0, 0}, "A"},
+         {0, 0},
+         "A"},
         {"a canvas group that blocks no raycasts lets the pointer through",
          [&] {
              Box("A", {0, 0}, {200, 200});
@@ -75,7 +105,8 @@ TEST_F(HitTest, TopmostRaycastTargetUnderThePoint) {
              b->AddComponent<CanvasGroup>()->blocksRaycasts = false;
              Box("C", {0, 0}, {100, 100}, b);
          },
-         {0, 0}, "A"},
+         {0, 0},
+         "A"},
         {"a canvas of higher sorting order is on top though it comes first",
          [&] {
              GameObject* front = world->CreateObject("Front", nullptr, true);
@@ -84,7 +115,8 @@ TEST_F(HitTest, TopmostRaycastTargetUnderThePoint) {
              Box("OnFront", {0, 0}, {100, 100}, front);
              Box("OnMain", {0, 0}, {100, 100});
          },
-         {0, 0}, "OnFront"},
+         {0, 0},
+         "OnFront"},
     };
     for (const Case& c : cases) {
         TearDown();

@@ -96,7 +96,8 @@ TEST_F(PointerEvents, EventTriggerCallbacksRunInTheOrderAdded) {
     auto* trigger = Box("A", {0, 0}, {200, 200})->AddComponent<EventTrigger>();
     for (const char* name : {"first", "second", "third"})
         trigger->AddListener(EventTriggerType::PointerDown, [&, name](PointerEventData&) { log.push_back(name); });
-    int removed = trigger->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { log.push_back("removed"); });
+    int removed =
+        trigger->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { log.push_back("removed"); });
     trigger->AddListener(EventTriggerType::PointerClick, [&](PointerEventData&) { log.push_back("click"); });
     trigger->RemoveListener(removed);
     Tap({0, 0});
@@ -107,7 +108,8 @@ TEST_F(PointerEvents, EmptiedEventTriggerEntryKeepsCatchingItsKindUntilRemoved) 
     GameObject* parent = Box("Parent", {0, 0}, {300, 300});
     Record(parent);
     auto* trigger = Box("Child", {0, 0}, {200, 200}, parent)->AddComponent<EventTrigger>();
-    int first = trigger->AddListener(EventTriggerType::PointerClick, [&](PointerEventData&) { log.push_back("first"); });
+    int first =
+        trigger->AddListener(EventTriggerType::PointerClick, [&](PointerEventData&) { log.push_back("first"); });
     trigger->RemoveListener(first);
     Tap({0, 0});
     trigger->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { log.push_back("down"); });
@@ -170,7 +172,8 @@ TEST_F(PointerEvents, PointersAreHandledIndependently) {
     Frame();
     Up({-260, 0}, 1);
     Frame();
-    EXPECT_EQ(log, (Log{"A.Down", "A.BeginDrag", "A.Drag", "B.Down", "B.Up", "B.Click", "A.Drag", "A.Up", "A.EndDrag"}));
+    EXPECT_EQ(log,
+              (Log{"A.Down", "A.BeginDrag", "A.Drag", "B.Down", "B.Up", "B.Click", "A.Drag", "A.Up", "A.EndDrag"}));
 }
 
 TEST_F(PointerEvents, ObjectDestroyedWhilePressedGetsNothingMore) {

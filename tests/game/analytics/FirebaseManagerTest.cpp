@@ -101,7 +101,9 @@ TEST_F(FirebaseManagerTest, AFailedCheckIsAnErrorAndNoLevelStart) {
     MakeWorld();
     AddManager();
     ASSERT_TRUE(RunUntil([&] { return log.Count(Engine::LogLevel::Error) > 0; }));
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdateRequired"), 1);
+    EXPECT_EQ(
+        log.Count(Engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdateRequired"),
+        1);
     Frames(5);
     EXPECT_TRUE(AnalyticsLines().empty());
 }

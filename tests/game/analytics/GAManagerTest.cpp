@@ -76,8 +76,9 @@ TEST_F(GAManagerTest, WithDebugOffEventsAreSentWithoutEcho) {
 TEST_F(GAManagerTest, ParametersAreSentAsGivenAndAnAbsentOneSendsNone) {
     manager->LogEvent("one", Services::Parameter("pos", "home"));
     manager->LogEvent("none", std::nullopt);
-    manager->LogEvent("five", std::vector<Services::Parameter>{
-                                  {"valuemicros", 1200}, {"currency", "USD"}, {"precision", 1}, {"adunitid", "u"}, {"network", "n"}});
+    manager->LogEvent(
+        "five", std::vector<Services::Parameter>{
+                    {"valuemicros", 1200}, {"currency", "USD"}, {"precision", 1}, {"adunitid", "u"}, {"network", "n"}});
     manager->SetUserProperties("kind", "child");
 
     auto lines = AnalyticsLines();

@@ -26,7 +26,8 @@ class CharacterAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetEchoToStderr(false);
-        world = std::make_unique<Engine::World>(Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
+        world =
+            std::make_unique<Engine::World>(Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
         world->System<Engine::AudioSystem>().OpenSilent();
         ASSERT_NE(world->Instantiate("SoundManager"), nullptr);
         std::ifstream file(std::string(POMKO_TEST_ASSETS_DIR) + "/skeletons/CharTest.json");

@@ -18,7 +18,8 @@ class TutorialManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetEchoToStderr(false);
-        world = std::make_unique<Engine::World>(Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
+        world =
+            std::make_unique<Engine::World>(Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
         tutorial = TutorialManager::Instance();
         ASSERT_NE(tutorial, nullptr);
         pointer = tutorial->PointerTrans();

@@ -235,8 +235,8 @@ TEST_F(GiftPanelTest, ARandomStickerIsDrawnUniformlyWithRepeatsFromAnyNumberOfPi
         gift->AssignItem();
         EXPECT_EQ(gift->picture->GetSprite(), one);
     }
-    gift->StickerData()->pictures = {Engine::Sprite::Load("stickers/sticker_0"), Engine::Sprite::Load("stickers/sticker_1"),
-                                     one};
+    gift->StickerData()->pictures = {Engine::Sprite::Load("stickers/sticker_0"),
+                                     Engine::Sprite::Load("stickers/sticker_1"), one};
     std::set<std::string> drawn;
     for (int i = 0; i < 60; ++i) {
         gift->AssignItem();

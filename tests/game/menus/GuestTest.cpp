@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/MenuWorld.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/menus/Guest.h"
+#include "support/MenuWorld.h"
 
 namespace {
 

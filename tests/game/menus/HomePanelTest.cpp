@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/MenuWorld.h"
 #include "engine/anim/SkeletonGraphic.h"  // GiftAnimation.h needs it complete
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +20,7 @@
 #include "game/modes/ModeBase.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"
+#include "support/MenuWorld.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/MenuWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/characters/CharacterAnimation.h"
@@ -11,6 +10,7 @@
 #include "game/menus/IntroPanel.h"
 #include "game/menus/LoadingPanel.h"
 #include "game/shell/GUIManager.h"
+#include "support/MenuWorld.h"
 
 namespace {
 

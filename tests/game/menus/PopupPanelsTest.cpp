@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "support/MenuWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Button.h"
@@ -14,6 +13,7 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
+#include "support/MenuWorld.h"
 
 namespace {
 

@@ -22,10 +22,11 @@ std::string Flags(int count) {
 
 // The first-run save record, as stored.
 std::string DefaultsText() {
-    return "{\"unlockItems\":[],\"hangMockData\":{\"decorItems\":" + Flags(6) + "},\"sockData\":{\"decorItems\":" +
-           Flags(8) + "},\"glovesData\":{\"decorItems\":" + Flags(8) + "},\"wreathData\":{\"items\":[{\"decorItems\":" +
-           Flags(4) + "},{\"decorItems\":" + Flags(2) + "},{\"decorItems\":" + Flags(12) + "},{\"decorItems\":" +
-           Flags(16) + "},{\"decorItems\":" + Flags(6) + "}]}}";
+    return "{\"unlockItems\":[],\"hangMockData\":{\"decorItems\":" + Flags(6) +
+           "},\"sockData\":{\"decorItems\":" + Flags(8) + "},\"glovesData\":{\"decorItems\":" + Flags(8) +
+           "},\"wreathData\":{\"items\":[{\"decorItems\":" + Flags(4) + "},{\"decorItems\":" + Flags(2) +
+           "},{\"decorItems\":" + Flags(12) + "},{\"decorItems\":" + Flags(16) + "},{\"decorItems\":" + Flags(6) +
+           "}]}}";
 }
 
 class DataManagerTest : public ::testing::Test {
@@ -66,7 +67,8 @@ TEST_F(DataManagerTest, FirstRunWritesTheDefaultsToTheStoreAndTheDisk) {
     std::vector<std::string> saveLines;
     for (const auto& l : lines)
         if (l.text.starts_with("Get ") || l.text.starts_with("Save: ")) saveLines.push_back(l.text);
-    EXPECT_EQ(saveLines, (std::vector<std::string>{"Get Data : ", "Save: " + DefaultsText(), "Get Data : " + DefaultsText()}));
+    EXPECT_EQ(saveLines,
+              (std::vector<std::string>{"Get Data : ", "Save: " + DefaultsText(), "Get Data : " + DefaultsText()}));
 
     Engine::PlayerPrefs onDisk;
     onDisk.Open((std::filesystem::path(dataDir) / "prefs.json").string());
@@ -91,17 +93,19 @@ TEST_F(DataManagerTest, ExtraKeysAreDroppedAndForeignUnlockItemsSurvive) {
     data.SaveItem(DataManager::StorageKey::Data);
     EXPECT_EQ(Stored(),
               "{\"unlockItems\":[true,false,true],\"hangMockData\":{\"decorItems\":[false,true,true,true,true,true]},"
-              "\"sockData\":{\"decorItems\":" + Flags(8) + "},\"glovesData\":{\"decorItems\":" + Flags(8) + "},"
-              "\"wreathData\":{\"items\":[{\"decorItems\":[false,true,true,true]},{\"decorItems\":" + Flags(2) +
-              "},{\"decorItems\":" + Flags(12) + "},{\"decorItems\":" + Flags(16) + "},{\"decorItems\":" + Flags(6) +
-              "}]}}");
+              "\"sockData\":{\"decorItems\":" +
+                  Flags(8) + "},\"glovesData\":{\"decorItems\":" + Flags(8) +
+                  "},"
+                  "\"wreathData\":{\"items\":[{\"decorItems\":[false,true,true,true]},{\"decorItems\":" +
+                  Flags(2) + "},{\"decorItems\":" + Flags(12) + "},{\"decorItems\":" + Flags(16) +
+                  "},{\"decorItems\":" + Flags(6) + "}]}}");
 }
 
 // A stored record with all five lists, each given as the text of its JSON array.
 std::string Record(const std::string& hang, const std::string& sock, const std::string& gloves,
                    const std::string& wreathSteps) {
-    return "{\"unlockItems\":[],\"hangMockData\":{\"decorItems\":" + hang + "},\"sockData\":{\"decorItems\":" +
-           sock + "},\"glovesData\":{\"decorItems\":" + gloves + "},\"wreathData\":{\"items\":" + wreathSteps + "}}";
+    return "{\"unlockItems\":[],\"hangMockData\":{\"decorItems\":" + hang + "},\"sockData\":{\"decorItems\":" + sock +
+           "},\"glovesData\":{\"decorItems\":" + gloves + "},\"wreathData\":{\"items\":" + wreathSteps + "}}";
 }
 
 std::string Steps(const std::vector<std::string>& lists) {
@@ -119,7 +123,8 @@ TEST_F(DataManagerTest, ShortListsArePaddedWithTheFirstRunValuesAndLongerListsSt
     };
     const Case cases[] = {
         // The record: one sock flag, no wreath steps, nothing for the others but the key.
-        {"{\"hangMockData\":{\"decorItems\":[]},\"sockData\":{\"decorItems\":[false]},\"glovesData\":{\"decorItems\":[]},"
+        {"{\"hangMockData\":{\"decorItems\":[]},\"sockData\":{\"decorItems\":[false]},\"glovesData\":{\"decorItems\":[]"
+         "},"
          "\"wreathData\":{\"items\":[]}}",
          Record(Flags(6), "[false,true,true,true,true,true,true,true]", Flags(8), fullSteps), 1},
         // A step of the wreath that is short, the others whole, and false flags kept where they are.
@@ -160,9 +165,11 @@ TEST_F(DataManagerTest, ADataEntryThatIsNotTextIsKeptAsideLikeAnUnreadableRecord
         Engine::LogCapture log;
         DataManager& data = StartManagers();
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
-        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "cannot be read (it holds " + number + ", not text); it is kept "
-                                                     "under \"Data_unreadable\" and the first-run defaults are used"),
-                  1);
+        EXPECT_EQ(
+            log.Count(Engine::LogLevel::Error, "cannot be read (it holds " + number +
+                                                   ", not text); it is kept "
+                                                   "under \"Data_unreadable\" and the first-run defaults are used"),
+            1);
         EXPECT_EQ(Stored("Data_unreadable"), number);
         EXPECT_EQ(Stored(), DefaultsText());
         EXPECT_EQ(data.DataStoragee.ToJson(), DefaultsText());
@@ -184,7 +191,8 @@ TEST_F(DataManagerTest, AKeptUnreadableRecordIsNeverReplaced) {
         EXPECT_EQ(Stored(), DefaultsText());
     }
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(Stored(DataManager::UnreadableKeyName(DataManager::StorageKey::Data, n)), "{broken " + std::to_string(n));
+        EXPECT_EQ(Stored(DataManager::UnreadableKeyName(DataManager::StorageKey::Data, n)),
+                  "{broken " + std::to_string(n));
     EXPECT_EQ(DataManager::UnreadableKeyName(DataManager::StorageKey::Data, 2), "Data_unreadable_2");
     EXPECT_FALSE(world->Prefs().HasKey("Data_unreadable_6"));
 }
@@ -223,15 +231,16 @@ TEST_F(DataManagerTest, UpdateDataUnlocksInTheRunningModesListOrChangesNothing) 
         bool error;
     };
     const Case cases[] = {
-        {DataSOType::SockMode, 0, 3, false},   {DataSOType::GlovesMode, 0, 7, false},
-        {DataSOType::HangMock, 0, 0, false},   {DataSOType::WreathMode, 3, 15, false},
-        {DataSOType::BearMode, 0, 3, false},   {DataSOType::Cooking, 0, 3, false},
-        {DataSOType::SockMode, 0, 8, true},    {DataSOType::HangMock, 0, -1, true},
-        {DataSOType::WreathMode, 1, 2, true},  {DataSOType::WreathMode, 5, 0, true},
+        {DataSOType::SockMode, 0, 3, false},  {DataSOType::GlovesMode, 0, 7, false},
+        {DataSOType::HangMock, 0, 0, false},  {DataSOType::WreathMode, 3, 15, false},
+        {DataSOType::BearMode, 0, 3, false},  {DataSOType::Cooking, 0, 3, false},
+        {DataSOType::SockMode, 0, 8, true},   {DataSOType::HangMock, 0, -1, true},
+        {DataSOType::WreathMode, 1, 2, true}, {DataSOType::WreathMode, 5, 0, true},
     };
     DataManager& data = StartManagers();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " step " << c.step << " id " << c.id);
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << " step " << c.step << " id " << c.id);
         data.InitSock(8, 0);
         data.InitGloves(8, 0);
         data.InitHangMock(6, 0);

@@ -8,13 +8,13 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/script/ObjectBounds.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/draw/ScreenMapping.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/menus/AdsPanel.h"
@@ -62,9 +62,9 @@ TEST_F(GUIManagerTest, TheMainSceneSetsEveryReferenceAndShowsOnlyTheIntro) {
                 gui->homePanel && gui->losePanel);
     EXPECT_TRUE(gui->introPanel->GetGameObject()->ActiveSelf());
     const std::vector<Engine::Component*> hiddenAtStart = {
-        gui->homePanel.Get(), gui->adsPanel.Get(),    gui->settingPanel.Get(), gui->loadingPanel.Get(),
-        gui->giftPanel.Get(), gui->losePanel.Get(),   gui->blackPanel.Get(),   gui->confettiFx1.Get(),
-        gui->confettiFx2.Get()};
+        gui->homePanel.Get(),    gui->adsPanel.Get(),    gui->settingPanel.Get(),
+        gui->loadingPanel.Get(), gui->giftPanel.Get(),   gui->losePanel.Get(),
+        gui->blackPanel.Get(),   gui->confettiFx1.Get(), gui->confettiFx2.Get()};
     for (const Engine::Component* hidden : hiddenAtStart)
         EXPECT_FALSE(hidden->GetGameObject()->ActiveSelf()) << hidden->GetGameObject()->Name();
 }
@@ -314,9 +314,8 @@ class GUIManagerStageTest : public GameTest::GameWorldTest {
 protected:
     std::vector<std::string> Cast(uint64_t seed) {
         world.reset();
-        world = std::make_unique<Engine::World>(
-            Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .dataDir = dataDir.string(), .seed = seed,
-                                 .logToFile = false});
+        world = std::make_unique<Engine::World>(Engine::WorldOptions{
+            .assetsDir = POMKO_ASSETS_DIR, .dataDir = dataDir.string(), .seed = seed, .logToFile = false});
         Engine::GameObject* zone = world->CreateObject("PomkoZone");
         world->CreateObject("Start", zone)->SetLocalPosition({-20, 0, 0});
         Engine::GameObject* marks = world->CreateObject("Marks", zone);

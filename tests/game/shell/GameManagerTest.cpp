@@ -44,9 +44,9 @@ std::shared_ptr<Engine::Asset> Cached(const GameManager& g, DataSOType type) {
 
 TEST_F(GameManagerTest, GetDataSOLoadsEachKindsAssetIntoItsOwnField) {
     const std::pair<DataSOType, const char*> kinds[] = {
-        {DataSOType::HangMock, "Hang Mock Data"}, {DataSOType::Cooking, "Cooking Data"},
+        {DataSOType::HangMock, "Hang Mock Data"},     {DataSOType::Cooking, "Cooking Data"},
         {DataSOType::WreathMode, "Wreath Mode Data"}, {DataSOType::SockMode, "Sock Data"},
-        {DataSOType::GlovesMode, "Gloves Data"},  {DataSOType::BearMode, "Bear Mode Data"},
+        {DataSOType::GlovesMode, "Gloves Data"},      {DataSOType::BearMode, "Bear Mode Data"},
     };
     for (auto [type, name] : kinds) {
         SCOPED_TRACE(name);
@@ -139,7 +139,8 @@ TEST_F(GameManagerTest, TheGamesModeAssetsAreCompleteAndMatchTheSaveRecord) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
 
     auto allSet = [](const auto& sprites) {
-        return !sprites.empty() && std::all_of(sprites.begin(), sprites.end(), [](const auto& s) { return s != nullptr; });
+        return !sprites.empty() &&
+               std::all_of(sprites.begin(), sprites.end(), [](const auto& s) { return s != nullptr; });
     };
     const SockDataSO& sock = *game->DataSockSO();
     EXPECT_TRUE(allSet(sock.sockItems) && allSet(sock.wristItems) && allSet(sock.slingItems));

@@ -17,7 +17,8 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetEchoToStderr(false);
-        world = std::make_unique<Engine::World>(Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
+        world =
+            std::make_unique<Engine::World>(Engine::WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
         world->System<Engine::AudioSystem>().OpenSilent();
         Engine::LogCapture log;
         Engine::GameObject* go = world->Instantiate("SoundManager");
@@ -76,11 +77,11 @@ TEST_F(SoundManagerTest, EveryHomeCharacterSpeaksWithItsOwnVoiceAndPomkoAndMirra
         const char* hello;
         const char* laugh;
     };
-    for (Case c : {Case{"Pomko", "voice_pomko_hello", "voice_pomko_laugh"},
-                   Case{"Mirra", "voice_mirra_hello", "voice_mirra_laugh"},
-                   Case{"Bruno", "voice_bruno_hello", "voice_bruno_laugh"},
-                   Case{"Lumi", "voice_lumi_hello", "voice_lumi_laugh"},
-                   Case{"Teacher", "voice_teacher_hello", "voice_teacher_laugh"}}) {
+    for (Case c :
+         {Case{"Pomko", "voice_pomko_hello", "voice_pomko_laugh"},
+          Case{"Mirra", "voice_mirra_hello", "voice_mirra_laugh"},
+          Case{"Bruno", "voice_bruno_hello", "voice_bruno_laugh"}, Case{"Lumi", "voice_lumi_hello", "voice_lumi_laugh"},
+          Case{"Teacher", "voice_teacher_hello", "voice_teacher_laugh"}}) {
         Engine::GameObject* go = world->Instantiate(c.character);
         ASSERT_NE(go, nullptr) << c.character;
         auto* character = go->GetComponent<CharacterAnimation>();

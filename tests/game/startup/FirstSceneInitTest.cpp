@@ -73,9 +73,8 @@ TEST_F(FirstSceneInitTest, LoadsTheNextSceneOnlyAfterTheAnswerAndBothManagers) {
     WriteServiceSettings({{"dependencyDelayMs", 150}});
     FirstSceneInit* init = LoadStart();
     bool managersBeforeLoad = false;
-    world->AddSceneLoadedListener([&](Engine::Scene&) {
-        managersBeforeLoad = log.Contains(gaMissing) && log.Contains(fcmMissing);
-    });
+    world->AddSceneLoadedListener(
+        [&](Engine::Scene&) { managersBeforeLoad = log.Contains(gaMissing) && log.Contains(fcmMissing); });
 
     Frames(20);  // far quicker than the answer
     EXPECT_FALSE(init->IsDone());

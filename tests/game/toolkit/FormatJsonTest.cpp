@@ -11,9 +11,9 @@ TEST(FormatJson, IndentsObjectsAndArraysOutsideStrings) {
         const char* out;
     } cases[] = {
         {R"({"k":"a,b:{c}"})", "{\n    \"k\": \"a,b:{c}\"\n}"},
-        {R"({"k":"q\"x,y"})", "{\n    \"k\": \"q\\\"x,y\"\n}"},       // an escaped quote stays inside
+        {R"({"k":"q\"x,y"})", "{\n    \"k\": \"q\\\"x,y\"\n}"},                 // an escaped quote stays inside
         {R"({"k":"e\\","n":1})", "{\n    \"k\": \"e\\\\\",\n    \"n\": 1\n}"},  // an escaped backslash ends it
-        {"]]}", "\n]\n]\n}"},                                              // closers never go below zero
+        {"]]}", "\n]\n]\n}"},                                                   // closers never go below zero
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(JsonTool::FormatJson(c.in), c.out) << c.in;

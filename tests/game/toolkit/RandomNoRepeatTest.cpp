@@ -27,7 +27,8 @@ std::vector<int> Draw(RandomNoRepeat<int>& picker, size_t count) {
 }
 
 TEST(RandomNoRepeat, DrawsEveryEntryOnceInEachCycle) {
-    const std::vector<std::vector<int>> sources = {{7}, {1, 2}, {1, 2, 3, 4, 5}, {3, 3, 4}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    const std::vector<std::vector<int>> sources = {
+        {7}, {1, 2}, {1, 2, 3, 4, 5}, {3, 3, 4}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
     auto world = SeededWorld(11);
     for (const auto& source : sources) {
         SCOPED_TRACE(::testing::PrintToString(source));

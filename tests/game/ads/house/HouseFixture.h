@@ -35,8 +35,8 @@ inline std::string Entry(int i, const std::string& media = kMedia) {
     std::string n = std::to_string(i % 4);
     return "{\"id\":" + std::to_string(i + 1) + ",\"ad_game_store_id\":7,\"title\":\"Game " + std::to_string(i) +
            "\",\"icon\":\"" + media + "icon_" + n + ".png\",\"banner\":\"" + media + "banner_" + n +
-           ".png\",\"video_url\":\"" + media + "video_" + n + ".mp4\",\"install_url\":\"https://play.google.com/store/apps/details?id=g" +
-           std::to_string(i) + "\"}";
+           ".png\",\"video_url\":\"" + media + "video_" + n +
+           ".mp4\",\"install_url\":\"https://play.google.com/store/apps/details?id=g" + std::to_string(i) + "\"}";
 }
 
 inline std::string Inventory(int count, int adCount = 5) {
@@ -64,8 +64,8 @@ protected:
     void WriteConfig(const std::string& extra) {
         std::ofstream(dataDir / "settings" / "TukiAds config.json")
             << "{\"fields\": {" << extra << "\"enableLog\": true, \"urlMain\": \"" << kBase
-            << "\", \"urlDev\": \"https://dev.test/api/v1\", \"ipLookupUrl\": \"" << kGeo << "\", \"apiKey\": \"" << kKey
-            << "\", \"email\": \"player@example.com\", \"gameStoreIdIos\": 42}}";
+            << "\", \"urlDev\": \"https://dev.test/api/v1\", \"ipLookupUrl\": \"" << kGeo << "\", \"apiKey\": \""
+            << kKey << "\", \"email\": \"player@example.com\", \"gameStoreIdIos\": 42}}";
     }
     // A new run on the same data folder.
     void NewWorld(const std::string& assets = POMKO_ASSETS_DIR) {

@@ -13,7 +13,9 @@ TEST(HouseReaderCorpus, EveryKeptInputReadsWithoutAFault) {
     struct Target {
         const char* folder;
         void (*run)(const uint8_t*, size_t);
-    } targets[] = {{"inventory", HouseFuzz::Inventory}, {"geolocation", HouseFuzz::Geolocation}, {"format_json", HouseFuzz::FormatJson}};
+    } targets[] = {{"inventory", HouseFuzz::Inventory},
+                   {"geolocation", HouseFuzz::Geolocation},
+                   {"format_json", HouseFuzz::FormatJson}};
     fs::path root = fs::path(POMKO_TEST_ASSETS_DIR) / ".." / "game" / "ads" / "house" / "corpus";
     for (const Target& t : targets) {
         int files = 0;

@@ -44,7 +44,8 @@ TEST_F(TukiAdsManagerTest, FirstRunShowsNothingThenSavesTheFirstCompleteEntryFor
     EXPECT_EQ(raised, 1);
     ASSERT_TRUE(manager->AdsStats());
     EXPECT_EQ(manager->AdsStats()->ad_count, 5);
-    for (const char* f : {"default_icon.png", "default_banner.png", "default_video.mp4", "temp_video_0.mp4", "temp_video_1.mp4"})
+    for (const char* f :
+         {"default_icon.png", "default_banner.png", "default_video.mp4", "temp_video_0.mp4", "temp_video_1.mp4"})
         EXPECT_TRUE(DataFile(f)) << f;
     EXPECT_EQ(world->Prefs().GetString(ConstValue::DefaultTitleKey), "Game 0");
     EXPECT_FALSE(manager->IsDefaultAssetsAble());

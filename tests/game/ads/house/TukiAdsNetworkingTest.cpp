@@ -56,9 +56,10 @@ TEST_F(TukiAdsNetworkingTest, DeviceRecordHasItsKeysInOrderWithTheLookedUpPlace)
         keys.push_back(k);
         EXPECT_TRUE(v.is_string()) << k;
     }
-    std::vector<std::string> expected = {"device_id", "email", "country_code", "region_code", "year_of_birth", "gender",
-                                         "device_type", "brand", "manufacturer", "os_system", "os_version",
-                                         "screen_resolution", "game_store_id", "fb_token", "fb_topic"};
+    std::vector<std::string> expected = {"device_id",     "email",     "country_code", "region_code",
+                                         "year_of_birth", "gender",    "device_type",  "brand",
+                                         "manufacturer",  "os_system", "os_version",   "screen_resolution",
+                                         "game_store_id", "fb_token",  "fb_topic"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(body["country_code"], "VN");
     EXPECT_EQ(body["region_code"], "HN");
@@ -89,8 +90,8 @@ TEST_F(TukiAdsNetworkingTest, LookupThatFailsOrSaysNoSendsUnknow) {
         auto body = nlohmann::json::parse(transport->Requests()[1].body);
         std::string expectedCountry = std::string(c.name) == "wrong types" ? "" : "Unknow";
         EXPECT_EQ(body["country_code"], expectedCountry) << c.name;
-        EXPECT_EQ(log.Count(Engine::LogLevel::Info, std::string("Get ip: ") +
-                                                        (std::string(c.name) == "wrong types" ? "Success" : "Fail")),
+        EXPECT_EQ(log.Count(Engine::LogLevel::Info,
+                            std::string("Get ip: ") + (std::string(c.name) == "wrong types" ? "Success" : "Fail")),
                   1)
             << c.name;
     }
@@ -101,12 +102,9 @@ TEST_F(TukiAdsNetworkingTest, OnlyTheNumber200Succeeds) {
         ScriptedTransport::Answer answer;
         bool ok;
     } cases[] = {
-        {ScriptedTransport::Ok(R"({"code":200})"), true},
-        {ScriptedTransport::Ok(R"({"code":500})"), false},
-        {ScriptedTransport::Ok(R"({"code":"200"})"), false},
-        {ScriptedTransport::Ok(R"([200])"), false},
-        {ScriptedTransport::Ok("not json"), false},
-        {ScriptedTransport::Status(500, R"({"code":500})"), false},
+        {ScriptedTransport::Ok(R"({"code":200})"), true},    {ScriptedTransport::Ok(R"({"code":500})"), false},
+        {ScriptedTransport::Ok(R"({"code":"200"})"), false}, {ScriptedTransport::Ok(R"([200])"), false},
+        {ScriptedTransport::Ok("not json"), false},          {ScriptedTransport::Status(500, R"({"code":500})"), false},
         {ScriptedTransport::Unreachable(), false},
     };
     for (auto& c : cases) {

@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/input/Input.h"
 #include "engine/script/ObjectBounds.h"
 #include "engine/ui/Button.h"
-#include "engine/draw/ScreenMapping.h"
 #include "game/modes/common/NextBtn.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/GUIManager.h"

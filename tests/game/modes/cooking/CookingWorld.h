@@ -92,7 +92,8 @@ protected:
     int StartedEndingIn(const std::string& suffix) const {
         int n = 0;
         for (const auto& s : world->System<Engine::AudioSystem>().StartedClips())
-            n += s.clip.size() >= suffix.size() && s.clip.compare(s.clip.size() - suffix.size(), suffix.size(), suffix) == 0;
+            n += s.clip.size() >= suffix.size() &&
+                 s.clip.compare(s.clip.size() - suffix.size(), suffix.size(), suffix) == 0;
         return n;
     }
 

@@ -25,7 +25,8 @@ protected:
         ASSERT_TRUE(oven->caculatorPanel->GetGameObject()->ActiveSelf());
     }
     void Press(char key) {
-        Engine::Button* button = key == 'S' ? dial->submitBtn.Get() : dial->numberButtons[static_cast<size_t>(key - '0')].Get();
+        Engine::Button* button =
+            key == 'S' ? dial->submitBtn.Get() : dial->numberButtons[static_cast<size_t>(key - '0')].Get();
         Tap(ScreenOf(button->GetGameObject()));
     }
     void Type(const std::string& keys) {
@@ -51,12 +52,8 @@ TEST_F(SessionBakingTest, TheDialAcceptsOnlyTheRightHeatAndShowsNoMoreThanIt) {
         bool accepted;
     };
     const Case cases[] = {
-        {"200S", "200", true},
-        {"300S", "200", true},
-        {"150S", "150", false},
-        {"150S0S", "200", true},
-        {"0", "0", false},
-        {"07S", "7", false},
+        {"200S", "200", true},   {"300S", "200", true}, {"150S", "150", false},
+        {"150S0S", "200", true}, {"0", "0", false},     {"07S", "7", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -113,7 +110,8 @@ TEST_F(SessionBakingTest, EachBakeShowsHalfTheSlotsInTheirOrderAndTintsOnlyThose
     ASSERT_EQ(tray->curIdx, 2);
     EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false, false}));
     auto data = game->DataSO();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(tray->items[static_cast<size_t>(i)]->GetSprite(), data->pieBakingSprites[static_cast<size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tray->items[static_cast<size_t>(i)]->GetSprite(), data->pieBakingSprites[static_cast<size_t>(i)]);
     Engine::Color unbaked = tray->items[2]->GetColor();
     tray->OnBaking(2);
     Seconds(1);
@@ -126,7 +124,8 @@ TEST_F(SessionBakingTest, EachBakeShowsHalfTheSlotsInTheirOrderAndTintsOnlyThose
 TEST_F(SessionBakingTest, TheBatchesFollowTheTraySlotsNotTheNumberOfCakeKinds) {
     // Four slots and only three kinds of cake: still two cakes a bake.
     Cakes({2, 2, 0, 1});
-    std::vector<std::shared_ptr<Engine::Sprite>> three(game->DataSO()->pieSprites.begin(), game->DataSO()->pieSprites.begin() + 3);
+    std::vector<std::shared_ptr<Engine::Sprite>> three(game->DataSO()->pieSprites.begin(),
+                                                       game->DataSO()->pieSprites.begin() + 3);
     tray->AssignItem(three, game->DataSO()->pieBakingSprites);
     EXPECT_EQ(tray->SlotCount(), 4);
     EXPECT_EQ(tray->curIdx, 2);
@@ -150,7 +149,8 @@ TEST_F(SessionBakingTest, TwoBakesOfTheTrayDraggedInEndTheSessionOnce) {
         EXPECT_FALSE(tray->canDrag) << "taken while the finger is down";
         Push(Engine::PointerPhase::Up, place);
         Seconds(0.6 + 0.75 + 0.3);
-        EXPECT_GT(std::abs(oven->doorImg->GetGameObject()->LocalRotation().w), 0.999f) << "the door is shut while baking";
+        EXPECT_GT(std::abs(oven->doorImg->GetGameObject()->LocalRotation().w), 0.999f)
+            << "the door is shut while baking";
         Seconds(2 + 1 + 1 + 1.2);
     }
     EXPECT_EQ(oven->countBaking, 2);

@@ -18,7 +18,9 @@ protected:
         ASSERT_NE(session, nullptr);
         ASSERT_EQ(session->Molds().size(), 4u);
     }
-    Engine::GameObject* SlotObject(int i) const { return session->endPosCakeImgs[static_cast<size_t>(i)]->GetGameObject(); }
+    Engine::GameObject* SlotObject(int i) const {
+        return session->endPosCakeImgs[static_cast<size_t>(i)]->GetGameObject();
+    }
     Engine::Image* Top(int i) const { return SlotObject(i)->Child(0)->GetComponent<Engine::Image>(); }
     Engine::Image* Cream(int i) const { return SlotObject(i)->Child(0)->Child(0)->GetComponent<Engine::Image>(); }
     // Mould `kind` dropped at a world point, as its end of drag does.

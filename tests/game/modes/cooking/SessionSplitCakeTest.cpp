@@ -34,7 +34,8 @@ TEST_F(SessionSplitCakeTest, DealsEveryPlateAKindOfTheTrayAndACakeOfThatKind) {
     EXPECT_EQ(kinds, (std::multiset<int>{0, 0, 2, 3}));
     for (int i = 0; i < 4; ++i) {
         int kind = game->IdxCakeItems()[static_cast<size_t>(i)];
-        EXPECT_EQ(session->listTrayEndPos[static_cast<size_t>(i)]->GetSprite(), data->traySprites[static_cast<size_t>(kind)]);
+        EXPECT_EQ(session->listTrayEndPos[static_cast<size_t>(i)]->GetSprite(),
+                  data->traySprites[static_cast<size_t>(kind)]);
         EXPECT_NEAR(Plate(i)->LocalScale().x, session->startScale.x, 1e-4f) << "plate " << i << " has grown in";
     }
 }

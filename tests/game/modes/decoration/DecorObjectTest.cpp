@@ -45,7 +45,7 @@ TEST_F(DecorObjectTest, TheSocksStickerZoneRefusesOnlyTapsStrictlyLeftOfAndAbove
         bool placed;
     };
     const Case cases[] = {
-        {{-1.01f, -2.4f, 0}, false}, {{-3, 2, 0}, false},  {{-1, -2.4f, 0}, true},
+        {{-1.01f, -2.4f, 0}, false}, {{-3, 2, 0}, false},        {{-1, -2.4f, 0}, true},
         {{-1.01f, -2.5f, 0}, true},  {{-1.01f, -2.6f, 0}, true}, {{0.5f, 1, 0}, true},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST_F(DecorObjectTest, StampsComeEveryWorldUnitAtMost150PerChoiceAndStopWithThe
     EXPECT_EQ(ball->StampAt({0.5f, 0.5f, 0}), nullptr);  // nothing chosen yet
     ball->ChangeLighting(Engine::Sprite::Load("decoration/ornament/light_0"), true);
     EXPECT_EQ(ball->StampAt({0.6f, 0.7f, 0}), nullptr);  // within 1.0 of the origin
-    EXPECT_NE(ball->StampAt({1.0f, 0, 0}), nullptr);      // exactly 1.0 away
+    EXPECT_NE(ball->StampAt({1.0f, 0, 0}), nullptr);     // exactly 1.0 away
     EXPECT_EQ(ball->StampAt({1.99f, 0, 0}), nullptr);
     EXPECT_NE(ball->StampAt({2.0f, 0, 0}), nullptr);
     int placed = ball->countInit;

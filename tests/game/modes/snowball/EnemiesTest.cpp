@@ -108,7 +108,8 @@ TEST_F(EnemiesTest, OnlyOneBossComesAndAfterThreeHitsItLeavesAndReturnsWithFullH
     int waiting = 0;
     for (const auto& b : mode->BossEnemys()) waiting += b->WaitTween().IsActive();
     EXPECT_EQ(waiting, 1);
-    BossEnemy* boss = mode->BossEnemys()[0]->WaitTween().IsActive() ? mode->BossEnemys()[0].Get() : mode->BossEnemys()[1].Get();
+    BossEnemy* boss =
+        mode->BossEnemys()[0]->WaitTween().IsActive() ? mode->BossEnemys()[0].Get() : mode->BossEnemys()[1].Get();
     BossEnemy* other = boss == mode->BossEnemys()[0].Get() ? mode->BossEnemys()[1].Get() : mode->BossEnemys()[0].Get();
     Engine::Vec3 hidden = boss->hidePos;
     Seconds(BossEnemy::kWaitSeconds + 0.1f);

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 void SnowballWorld::SetUp() {
     Engine::Log::SetEchoToStderr(false);
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = fs::temp_directory_path() / ("pomko-snow-" + std::to_string(::getpid()) + "-" +
-                                           test->test_suite_name() + "-" + test->name());
+    dataDir = fs::temp_directory_path() /
+              ("pomko-snow-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     world = std::make_unique<Engine::World>(Engine::WorldOptions{
@@ -25,7 +25,8 @@ void SnowballWorld::SetUp() {
     canvas->AddComponent<Engine::Canvas>();
     EventManager::OnThrowToPlayer.Add(this, [this] { ++throwsToPlayer; });
     EventManager::OnKillSpecial.Add(this, [this] { ++killSpecials; });
-    EventManager::OnEndgame.Add(this, [this](Engine::GameObject* m, bool, Engine::GameObject*) { endgames.push_back(m); });
+    EventManager::OnEndgame.Add(this,
+                                [this](Engine::GameObject* m, bool, Engine::GameObject*) { endgames.push_back(m); });
     EventManager::OnBackPanel.Add(this, [this](Engine::GameObject* m) { backs.push_back(m); });
 }
 
