@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-2.0-dev libclaw-tween-dev libboost-dev
-  fonts-comfortaa xvfb xauth python3
+  clang-format fonts-comfortaa xvfb xauth python3
 )
 missing=()
 for p in "${packages[@]}"; do
