@@ -7,6 +7,8 @@
 #include <services/Messaging.h>
 #include <services/ads/MediationAdapter.h>
 
+#include "ads/AdsRuntime.h"
+
 namespace Services {
 
 namespace {
@@ -70,6 +72,9 @@ void ServiceRuntime::Apply(ServiceHost given) {
     }
     recorder.Reset(folder.empty() ? std::filesystem::path() : folder / Analytics::kFileName);
     tokens.Reset(folder.empty() ? std::filesystem::path() : folder / Messaging::kTokenFileName);
+    // Only ever here, where the worker has stopped (or never ran): no ad task can be running.
+    Ads::AdsRuntime::Instance().Reset(folder);
+    Ads::AdsRuntime::Instance().SettingsChanged(loaded.ads.journalLimitBytes);
 
     {
         std::lock_guard lock(mutex);
@@ -107,14 +112,26 @@ void ServiceRuntime::Log(LogLevel level, const std::string& text) const { Curren
 
 double ServiceRuntime::Now() const { return CurrentHost()->clock(); }
 
+ScreenMetrics ServiceRuntime::Screen() const {
+    auto current = CurrentHost();
+    return current->given.screen ? current->given.screen() : ScreenMetrics{};
+}
+
+std::optional<std::chrono::milliseconds> ServiceRuntime::AdsCloseAfter() const {
+    return CurrentHost()->given.adsCloseAfter;
+}
+
 ServiceSettings ServiceRuntime::Settings() const {
     std::lock_guard lock(mutex);
     return settings;
 }
 
 void ServiceRuntime::SetSettings(const ServiceSettings& settings_) {
-    std::lock_guard lock(mutex);
-    settings = settings_;
+    {
+        std::lock_guard lock(mutex);
+        settings = settings_;
+    }
+    Ads::AdsRuntime::Instance().SettingsChanged(settings_.ads.journalLimitBytes);
 }
 
 App* ServiceRuntime::CreateApp() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <services/App.h>
@@ -29,6 +30,10 @@ public:
 
     void Log(LogLevel level, const std::string& text) const;
     double Now() const;
+
+    // The host's screen (ServiceHost::screen, or the defaults) and its self-closing time for ads.
+    ScreenMetrics Screen() const;
+    std::optional<std::chrono::milliseconds> AdsCloseAfter() const;
 
     ServiceSettings Settings() const;
     void SetSettings(const ServiceSettings& settings);

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdSettingsReader.h"
+
 namespace Services {
 
 namespace {
@@ -53,6 +55,8 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, const L
     }
     ReadDelay(json, "dependencyDelayMs", settings.dependencyDelay, log, file);
     ReadDelay(json, "tokenDelayMs", settings.tokenDelay, log, file);
+    if (json.contains("ads"))
+        Ads::ReadAdSettings(json["ads"], settings.ads, [&](const std::string& what) { Warn(log, file, what); });
     return settings;
 }
 

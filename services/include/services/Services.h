@@ -1,6 +1,6 @@
 #pragma once
 // Set-up, test hooks and shared switches of the service stand-ins (analytics, push messaging and
-// the ad SDK's adapter metadata). The game talks to App, Analytics, Messaging and
+// the ad SDK). The game talks to App, Analytics, Messaging, Ads::MobileAds and
 // Ads::MediationAdapter; only the app's start-up and tests call these.
 //
 // Implemented: initialisation with a ServiceHost, settings from "services.json" or from code,
@@ -19,8 +19,9 @@ void Initialize(ServiceHost host);
 
 // Test hook: waits for the worker thread to stop (calls still pending are abandoned: their futures
 // turn Invalid), deletes the default App and forgets every state, setting and adapter metadata, as
-// if the process had ended. The files in the data folder stay, as on a device. Must not be called
-// from a completion callback.
+// if the process had ended; ads loading or on screen are dropped without further reports and the
+// ad presenter is forgotten (set it again after Initialize). The files in the data folder stay, as on a device. Must
+// not be called from a completion callback.
 void Reset();
 
 // Where the stand-ins' latencies (the dependency check's, the token's) pass. Off (the default):
@@ -41,7 +42,7 @@ void SetSettings(const ServiceSettings& settings);
 ServiceSettings Settings();
 
 // Whether the device is online; true at start. While false, analytics events are queued in memory
-// and written, in order, as soon as it is set back to true.
+// and written, in order, as soon as it is set back to true, and ad loads fail with a network error.
 void SetNetworkReachable(bool reachable);
 bool IsNetworkReachable();
 

@@ -16,6 +16,9 @@
 // marked test ads with a close button; with ServiceHost::adsCloseAfter set (headless runs) a
 // full-screen ad closes itself after that time. TestAds holds the hooks a test or the presenter's
 // buttons use to close, click and earn the reward.
+//
+// Implemented: all of the above, journalled; the settings are in services/ads/AdSettings.h.
+// Not yet: banner refresh (a banner shows the ad it loaded until it loads again), native ads.
 
 #include <chrono>
 #include <cstdint>
@@ -117,6 +120,8 @@ enum class AdFormat { Banner, Interstitial, Rewarded, AppOpen };
 // What the three full-screen ad classes share. Instances come only from Load.
 class FullScreenAd {
 public:
+    // Letting go of the object forgets nothing: an ad on screen stays up and its reports still
+    // arrive. Destroy stops them.
     virtual ~FullScreenAd();
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -234,6 +239,7 @@ struct ShownAd {
     AdPosition position = AdPosition::Bottom;  // banners only
     float widthPx = 0;                         // banners only
     float heightPx = 0;                        // banners only
+    float rewardSeconds = 0;                   // rewarded only: how long until the reward is earned
 };
 
 // Implemented by the app: draws the SDK's views over the game. Called on the worker thread; an
@@ -241,6 +247,7 @@ struct ShownAd {
 class AdPresenter {
 public:
     virtual ~AdPresenter() = default;
+    // A banner that loads again is presented again under the same id: the new ad replaces the old.
     virtual void Present(const ShownAd& ad) = 0;
     // Banners: hidden (kept) or shown again.
     virtual void SetVisible(std::uint64_t id, bool visible) = 0;
@@ -262,6 +269,8 @@ public:
     static bool Click();
     // The rewarded ad on screen has been watched long enough (reward report).
     static bool EarnReward();
+    // The player taps the banner with that ShownAd id (clicked report); false when it is not on screen.
+    static bool ClickBanner(std::uint64_t id);
 };
 
 }  // namespace Services::Ads
