@@ -11,6 +11,9 @@ namespace {
 constexpr std::chrono::milliseconds kLeastDelay{1};
 constexpr std::int64_t kFillScale = 1'000'000;
 
+// How deep the worker is in tasks of the ad SDK (0 on every other thread).
+thread_local int insideTask = 0;
+
 int Index(AdFormat format) { return static_cast<int>(format); }
 
 // Spreads the fill share evenly: load n fills when the running total of the share passes a
@@ -162,7 +165,13 @@ bool AdsRuntime::NextShowFails(AdFormat format) {
 }
 
 void AdsRuntime::Post(std::chrono::milliseconds delay, std::function<void()> task) {
-    ServiceRuntime::Instance().Post(std::max(delay, kLeastDelay), std::move(task));
+    // A report that follows from another (a close after the reward) runs in the same advance.
+    const auto least = insideTask > 0 ? std::chrono::milliseconds(0) : kLeastDelay;
+    ServiceRuntime::Instance().Post(std::max(delay, least), [task = std::move(task)] {
+        ++insideTask;
+        task();
+        --insideTask;
+    });
 }
 
 void AdsRuntime::Deliver(Deliverable& target, const std::function<void()>& report) {

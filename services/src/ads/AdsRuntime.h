@@ -99,8 +99,9 @@ public:
     // The next scripted show answer of `format`: true when the show is to fail. Under the mutex.
     bool NextShowFails(AdFormat format);
 
-    // Runs `task` on the worker thread after `delay` (at least a millisecond, so that on the host's
-    // clock a call's reports come with the next advance of the clock, never in between).
+    // Runs `task` on the worker thread after `delay`. Posted by a call from the game it waits at
+    // least a millisecond, so that on the host's clock a call's reports come with the next advance
+    // of the clock, never in between; posted by another task it may run in the same advance.
     static void Post(std::chrono::milliseconds delay, std::function<void()> task);
     // On the worker: runs `report` unless `target` has been dropped or belongs to an earlier run.
     void Deliver(Deliverable& target, const std::function<void()>& report);
