@@ -1,15 +1,25 @@
 #include "game/startup/PlatformServices.h"
 
 #include <services/Services.h>
+#include <services/ads/MobileAds.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/draw/Display.h"
+#include "game/ads/testads/TestAdPresenter.h"
 
 namespace Brix::Common {
 
 namespace {
+
+// Headless, nobody presses a test ad's close button: it closes itself after this (a rewarded one
+// has earned its reward by then).
+constexpr std::chrono::milliseconds kHeadlessAdsCloseAfter{6000};
+// A phone held sideways is about 360 density-independent pixels high, whatever its pixel count.
+constexpr float kScreenHeightDp = 360;
 
 Engine::LogLevel ToEngineLevel(Services::LogLevel level) {
     switch (level) {
@@ -29,9 +39,16 @@ public:
 
     std::shared_ptr<std::atomic<double>> Seconds() const { return seconds; }
 
+    struct Screen {
+        std::atomic<int> width{1920};
+        std::atomic<int> height{1080};
+    };
+    std::shared_ptr<Screen> ScreenSize() const { return screen; }
+
     void OnPhase(Engine::FramePhase phase) override {
         if (phase != Engine::FramePhase::Input) return;
         seconds->store(world.GetTime().unscaledTime);
+        PassOnScreen();
         // The answers due by this frame's time arrive before the frame runs on.
         Services::AdvanceClock();
         PassOnReachability(false);
@@ -44,9 +61,15 @@ public:
         Services::SetNetworkReachable(reachable);
     }
 
+    void PassOnScreen() {
+        screen->width.store(world.App().screenWidth);
+        screen->height.store(world.App().screenHeight);
+    }
+
 private:
     Engine::World& world;
     std::shared_ptr<std::atomic<double>> seconds = std::make_shared<std::atomic<double>>(0.0);
+    std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     bool lastReachable = true;
 };
 
@@ -62,7 +85,15 @@ void StartPlatformServices(Engine::World& world) {
         Engine::Log::Write(ToEngineLevel(level), text);
     };
     host.clock = [seconds = bridge.Seconds()] { return seconds->load(); };
+    bridge.PassOnScreen();
+    host.screen = [screen = bridge.ScreenSize()] {
+        const int height = screen->height.load();
+        return Services::ScreenMetrics{screen->width.load(), height, static_cast<float>(height) / kScreenHeightDp};
+    };
+    const auto* display = world.FindSystem<Engine::Display>();
+    if (!display || display->Mode() != Engine::DisplayMode::Window) host.adsCloseAfter = kHeadlessAdsCloseAfter;
     Services::Initialize(std::move(host));
+    Services::Ads::SetAdPresenter(Brix::Ads::TestAdPresenter::ForWorld(world));
     bridge.PassOnReachability(true);
 }
 
