@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/Component.h"
@@ -19,14 +20,24 @@ public:
     // real time and calls the callback directly (main thread).
     void DelayCallback(float delayTime, std::function<void()> callback);
 
+    // Appends to this component's queue from any thread, and may be kept longer than the
+    // component: once the component is gone, what it is given is dropped unrun. What reports
+    // from another thread capture instead of the component itself.
+    using Poster = std::function<void(std::function<void()>)>;
+    Poster QueuePoster() const;
+
 protected:
     void Update() override;
 
 private:
+    struct Queue {
+        std::mutex mutex;
+        std::deque<std::function<void()>> callbacks;
+    };
+    static void Append(Queue& queue, std::function<void()> callback);
     Engine::Routine DelayRoutine(float delayTime, std::function<void()> callback);
 
-    std::mutex queueMutex;
-    std::deque<std::function<void()>> safeCallback;
+    std::shared_ptr<Queue> safeCallback = std::make_shared<Queue>();
 };
 
 }  // namespace Brix::Ads

@@ -1,11 +1,11 @@
 #include "game/ads/house/AdsFormatBase.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdPause.h"
 #include "game/ads/ConstValue.h"
 #include "game/ads/ParentalGate.h"
 #include "game/ads/house/TukiAdsNetworking.h"
@@ -45,30 +45,19 @@ void AdsFormatBase::TrackingClickAds(bool isInterAds) {
 }
 
 void AdsFormatBase::PauseGame() {
-    Engine::Time& time = GetWorld().GetTime();
-    // A second pause (a screen shown again while up) must not save the paused scale.
-    if (!paused) currentTimeScale = time.timeScale;
+    // A second pause (a screen shown again while up) holds nothing more.
+    if (paused) return;
     paused = true;
-    time.timeScale = 0;
-    pausedSources.clear();
-    for (Engine::AudioSource* s : GetWorld().FindObjectsOfType<Engine::AudioSource>()) {
-        if (s->GetGameObject() == GetGameObject() || s->GetGameObject()->IsChildOf(GetGameObject())) continue;
-        if (s->IsPlaying()) {
-            s->Pause();
-            pausedSources.emplace_back(s);
-        }
-    }
+    currentTimeScale = GetWorld().GetTime().timeScale;
+    // Shared with the mediation ads: the game comes back as it was before the first ad, with only
+    // the sounds that were playing then.
+    AdPause::Of(GetWorld()).Pause(GetGameObject());
 }
 
 void AdsFormatBase::ResumeGame() {
     if (!paused) return;
     paused = false;
-    GetWorld().GetTime().timeScale = currentTimeScale;
-    for (Engine::AudioSource* s : GetWorld().FindObjectsOfType<Engine::AudioSource>()) {
-        if (s->GetGameObject() == GetGameObject() || s->GetGameObject()->IsChildOf(GetGameObject())) continue;
-        s->UnPause();
-    }
-    pausedSources.clear();
+    AdPause::Of(GetWorld()).Resume();
 }
 
 Engine::Tween AdsFormatBase::TweenChangeAlphaImage(Engine::Graphic* image, float start, float to, float duration,

@@ -49,7 +49,6 @@ protected:
     float currentTimeScale = 1;
     std::string urlGame;
     bool paused = false;
-    std::vector<Engine::Ref<Engine::AudioSource>> pausedSources;
 };
 
 }  // namespace Brix::Ads::Format

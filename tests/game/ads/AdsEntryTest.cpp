@@ -32,10 +32,12 @@ TEST_F(AdsEntryTest, InstanceIsOneObjectThatSurvivesSceneLoads) {
 }
 
 TEST_F(AdsEntryTest, HideBannerWithoutABannerDoesNothingAndSaysNothing) {
+    // Setting the layer up has its own say (here: no settings assets); hiding says nothing.
+    AdsManager* ads = AdsManager::Instance();
     Engine::LogCapture log;
-    AdsManager::Instance()->HideBanner();
+    ads->HideBanner();
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_FLOAT_EQ(AdsManager::Instance()->GetBannerHeight(), 0);
+    EXPECT_FLOAT_EQ(ads->GetBannerHeight(), 0);
 }
 
 TEST_F(AdsEntryTest, LogLinesHaveTheLayersForm) {
