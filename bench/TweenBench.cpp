@@ -1,16 +1,20 @@
 // The tween update against the plain loop it stands for and against libclaw-tween as a peer, in
-// one run: 10,000 and 100,000 running float tweens per frame, 65,536 long float tweens (ours and
-// the peer's), 10,000 tweens of scene objects, starting and finishing 10,000 tweens, and making
-// 65,536 tweens from cold.
-// The global allocator is replaced by a counting one, so every benchmark reports allocations
-// per frame (the steady state must make none).
+// one run. The floor (a hand-written ease-and-lerp loop) and the peer are timed inside the same
+// benchmark iterations as ours, one after the other, so their ratios hold on a busy machine:
+// - 10,000 and 100,000 running yoyo float tweens per frame (ratio_to_floor);
+// - 65,536 long float tweens, through a std::function sink and written straight to a float
+//   (ratio_to_floor, claw_over_ours);
+// - 10,000 tweens of scene objects; starting and finishing 10,000 tweens;
+// - making 65,536 tweens (and their first frame) in a fresh world and in a world whose pool
+//   has held as many before, against a claw group doing the same (claw_*_over_ours).
+// The global allocator is replaced by a counting one, so the benchmarks report allocations per
+// frame and per start (the steady state must make none).
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 #include <claw/tween/easing/easing_quad.hpp>
@@ -35,6 +39,13 @@ WorldOptions QuietWorld() {
     return WorldOptions{.assetsDir = "", .dataDir = "", .seed = 1, .logToFile = false};
 }
 
+template <class Body>
+double Seconds(Body body) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Runs the benchmark loop over world frames and reports allocations per frame.
 template <class Body>
 void MeasureFrames(benchmark::State& state, long itemsPerFrame, Body frame) {
@@ -49,36 +60,16 @@ void MeasureFrames(benchmark::State& state, long itemsPerFrame, Body frame) {
     state.SetItemsProcessed(frames * itemsPerFrame);
 }
 
-void BM_TweenUpdateFloats(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    World world(QuietWorld());
-    std::vector<float> values(static_cast<size_t>(n), 0.0f);
-    for (int i = 0; i < n; ++i) {
-        float* v = &values[static_cast<size_t>(i)];
-        // Different lengths, so loops end on different frames as they would in a game.
-        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1, 0.5f + static_cast<float>(i % 97) * 0.01f)
-            .SetLoops(-1, LoopType::Yoyo);
+// The work of n float tweens written by hand: one eased value (out-quad) per entry, yoyo loops,
+// nothing else. This is the floor the tween update is held against.
+class PlainLoop {
+public:
+    PlainLoop(size_t n, float (*duration)(size_t)) : entries(n), values(n, 0.0f) {
+        for (size_t i = 0; i < n; ++i) entries[i] = {0, 1, duration(i), 0, 0};
     }
-    world.Frame(kFrame);
-    MeasureFrames(state, n, [&] { world.Frame(kFrame); });
-    benchmark::DoNotOptimize(values.data());
-}
-BENCHMARK(BM_TweenUpdateFloats)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-// The same work written by hand: one eased value per entry, yoyo loops, nothing else.
-void BM_PlainLoopFloats(benchmark::State& state) {
-    const size_t n = static_cast<size_t>(state.range(0));
-    struct Entry {
-        float from, to, duration;
-        float elapsed;
-        int loop;
-    };
-    std::vector<Entry> entries(n);
-    std::vector<float> values(n, 0.0f);
-    for (size_t i = 0; i < n; ++i) entries[i] = {0, 1, 0.5f + static_cast<float>(i % 97) * 0.01f, 0, 0};
-    const float dt = static_cast<float>(kFrame);
-    MeasureFrames(state, static_cast<long>(n), [&] {
-        for (size_t i = 0; i < n; ++i) {
+    void Frame() {
+        const float dt = static_cast<float>(kFrame);
+        for (size_t i = 0, n = entries.size(); i < n; ++i) {
             Entry& e = entries[i];
             e.elapsed += dt;
             if (e.elapsed >= e.duration) {
@@ -91,8 +82,75 @@ void BM_PlainLoopFloats(benchmark::State& state) {
             values[i] = e.from + (e.to - e.from) * eased;
         }
         benchmark::ClobberMemory();
-    });
+        benchmark::DoNotOptimize(values.data());
+    }
+
+private:
+    struct Entry {
+        float from, to, duration;
+        float elapsed;
+        int loop;
+    };
+    std::vector<Entry> entries;
+    std::vector<float> values;
+};
+
+// Different lengths, so loops end on different frames as they would in a game.
+float Varied(size_t i) { return 0.5f + static_cast<float>(i % 97) * 0.01f; }
+
+constexpr float kLong = 1e6f;
+float Long(size_t) { return kLong; }
+
+// Times ours and the floor (and optionally the peer) frame by frame, each in turn, and reports
+// ours as the benchmark's time with the ratios as counters.
+struct Interleaved {
+    double ours = 0, floor = 0, peer = 0;
+    long frames = 0;
+    long allocs = 0;
+    bool withPeer = true;
+
+    template <class Ours, class Floor, class Peer>
+    void Run(benchmark::State& state, long items, Ours ours_, Floor floor_, Peer peer_) {
+        for (auto _ : state) {
+            long before = BenchAllocations::Count();
+            double t = Seconds(ours_);
+            allocs += BenchAllocations::Count() - before;
+            state.SetIterationTime(t);
+            ours += t;
+            floor += Seconds(floor_);
+            peer += Seconds(peer_);
+            ++frames;
+        }
+        state.counters["ratio_to_floor"] = ours / floor;
+        state.counters["floor_ns_per_tween"] = floor * 1e9 / static_cast<double>(frames * items);
+        if (withPeer) state.counters["claw_over_ours"] = peer / ours;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+        state.SetItemsProcessed(frames * items);
+    }
+};
+
+void BM_TweenUpdateFloats(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world(QuietWorld());
+    std::vector<float> values(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        float* v = &values[static_cast<size_t>(i)];
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1, Varied(static_cast<size_t>(i)))
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    world.Frame(kFrame);
+    PlainLoop plain(static_cast<size_t>(n), Varied);
+    Interleaved run;
+    run.withPeer = false;
+    run.Run(
+        state, n, [&] { world.Frame(kFrame); }, [&] { plain.Frame(); }, [] {});
     benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_TweenUpdateFloats)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PlainLoopFloats(benchmark::State& state) {
+    PlainLoop plain(static_cast<size_t>(state.range(0)), Varied);
+    MeasureFrames(state, state.range(0), [&] { plain.Frame(); });
 }
 BENCHMARK(BM_PlainLoopFloats)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +160,7 @@ void BM_TweenUpdateLocalMoves(benchmark::State& state) {
     GameObject* root = world.CreateObject("root");
     for (int i = 0; i < n; ++i) {
         GameObject* go = world.CreateObject("o", root);
-        Tweens::LocalMove(go, {1, 2, 0}, 0.5f + static_cast<float>(i % 97) * 0.01f).SetLoops(-1, LoopType::Yoyo);
+        Tweens::LocalMove(go, {1, 2, 0}, Varied(static_cast<size_t>(i))).SetLoops(-1, LoopType::Yoyo);
     }
     world.Frame(kFrame);
     MeasureFrames(state, n, [&] { world.Frame(kFrame); });
@@ -124,29 +182,18 @@ void BM_TweenStartAndFinish(benchmark::State& state) {
         world.Frame(kFrame);
     };
     round();
+    long before = BenchAllocations::Count();
     MeasureFrames(state, n, round);
+    state.counters["allocs_per_start"] = static_cast<double>(BenchAllocations::Count() - before) /
+                                         static_cast<double>(state.iterations() * static_cast<long>(n));
     if (world.System<TweenManager>().ActiveCount() != 0) state.SkipWithError("tweens were left running");
     benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_TweenStartAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// 65,536 running float tweens that do not end during the run, eased out (quadratic): ours, then
-// libclaw-tween's group of single tweeners doing the same.
+// 65,536 running float tweens that do not end during the run, eased out (quadratic), against
+// the floor and against libclaw-tween's group of single tweeners doing the same.
 constexpr int kPeerTweens = 65536;
-constexpr float kLong = 1e6f;
-
-void BM_PeerOursFloats(benchmark::State& state) {
-    World world(QuietWorld());
-    std::vector<float> values(kPeerTweens, 0.0f);
-    for (int i = 0; i < kPeerTweens; ++i) {
-        float* v = &values[static_cast<size_t>(i)];
-        Tweens::Float(0, 1, kLong, [v](float x) { *v = x; });
-    }
-    world.Frame(kFrame);
-    MeasureFrames(state, kPeerTweens, [&] { world.Frame(kFrame); });
-    benchmark::DoNotOptimize(values.data());
-}
-BENCHMARK(BM_PeerOursFloats)->Unit(benchmark::kMicrosecond);
 
 claw::tween::single_tweener ClawTween(double& value) {
     double* v = &value;
@@ -154,47 +201,83 @@ claw::tween::single_tweener ClawTween(double& value) {
         0.0, 1.0, kLong, [v](double x) { *v = x; }, claw::tween::easing_quad::ease_out);
 }
 
-void BM_PeerClawFloats(benchmark::State& state) {
-    std::vector<double> values(kPeerTweens, 0.0);
-    claw::tween::tweener_group group;
+void FillClaw(claw::tween::tweener_group& group, std::vector<double>& values) {
     for (int i = 0; i < kPeerTweens; ++i) group.insert(ClawTween(values[static_cast<size_t>(i)]));
-    MeasureFrames(state, kPeerTweens, [&] { group.update(kFrame); });
-    benchmark::DoNotOptimize(values.data());
 }
-BENCHMARK(BM_PeerClawFloats)->Unit(benchmark::kMicrosecond);
 
-// Making 65,536 tweens in a world that has made none yet (its pool is empty), with one frame.
-void BM_PeerOursCreateCold(benchmark::State& state) {
+void MakeOurFloats(std::vector<float>& values) {
+    for (int i = 0; i < kPeerTweens; ++i) {
+        float* v = &values[static_cast<size_t>(i)];
+        Tweens::Float(0, 1, kLong, [v](float x) { *v = x; });
+    }
+}
+
+void BM_Peer64kFloats(benchmark::State& state) {
+    World world(QuietWorld());
     std::vector<float> values(kPeerTweens, 0.0f);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>(QuietWorld());
-        state.ResumeTiming();
-        for (int i = 0; i < kPeerTweens; ++i) {
-            float* v = &values[static_cast<size_t>(i)];
-            Tweens::Float(0, 1, kLong, [v](float x) { *v = x; });
-        }
-        world->Frame(kFrame);
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
+    MakeOurFloats(values);
+    world.Frame(kFrame);
+    PlainLoop plain(kPeerTweens, Long);
+    std::vector<double> clawValues(kPeerTweens, 0.0);
+    claw::tween::tweener_group group;
+    FillClaw(group, clawValues);
+    Interleaved().Run(
+        state, kPeerTweens, [&] { world.Frame(kFrame); }, [&] { plain.Frame(); }, [&] { group.update(kFrame); });
     benchmark::DoNotOptimize(values.data());
+    benchmark::DoNotOptimize(clawValues.data());
 }
-BENCHMARK(BM_PeerOursCreateCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Peer64kFloats)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PeerClawCreateCold(benchmark::State& state) {
-    std::vector<double> values(kPeerTweens, 0.0);
-    for (auto _ : state) {
-        auto group = std::make_unique<claw::tween::tweener_group>();
-        for (int i = 0; i < kPeerTweens; ++i) group->insert(ClawTween(values[static_cast<size_t>(i)]));
-        group->update(kFrame);
-        state.PauseTiming();
-        group.reset();
-        state.ResumeTiming();
+// Making 65,536 tweens and running the frame they start in. Cold: in a world that has made none
+// yet, against a new claw group. Warm: in a world whose pool has held 65,536 tweens that have
+// ended, against a claw group that has been cleared. Ours is the benchmark's time.
+void BM_PeerCreate64k(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
+    std::vector<float> values(kPeerTweens, 0.0f);
+    std::vector<double> clawValues(kPeerTweens, 0.0);
+    std::unique_ptr<World> world;
+    auto clawGroup = std::make_unique<claw::tween::tweener_group>();
+    if (warm) {
+        world = std::make_unique<World>(QuietWorld());
+        MakeOurFloats(values);
+        world->Frame(kFrame);
+        FillClaw(*clawGroup, clawValues);
+        clawGroup->update(kFrame);
     }
+    double ours = 0, claw = 0;
+    long allocs = 0;
+    for (auto _ : state) {
+        if (warm) {
+            world->System<TweenManager>().KillAll();
+            world->Frame(kFrame);
+            clawGroup->clear();
+        } else {
+            world.reset();
+            world = std::make_unique<World>(QuietWorld());
+            clawGroup.reset();
+        }
+        long before = BenchAllocations::Count();
+        double t = Seconds([&] {
+            MakeOurFloats(values);
+            world->Frame(kFrame);
+        });
+        allocs += BenchAllocations::Count() - before;
+        state.SetIterationTime(t);
+        ours += t;
+        claw += Seconds([&] {
+            if (!warm) clawGroup = std::make_unique<claw::tween::tweener_group>();
+            FillClaw(*clawGroup, clawValues);
+            clawGroup->update(kFrame);
+        });
+    }
+    world.reset();
+    state.counters[warm ? "claw_warm_over_ours" : "claw_cold_over_ours"] = claw / ours;
+    state.counters["claw_ms"] = claw * 1e3 / static_cast<double>(state.iterations());
+    state.counters["allocs_per_start"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations() * kPeerTweens);
     benchmark::DoNotOptimize(values.data());
+    benchmark::DoNotOptimize(clawValues.data());
 }
-BENCHMARK(BM_PeerClawCreateCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCreate64k)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

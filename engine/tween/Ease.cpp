@@ -13,15 +13,7 @@ constexpr float kBackInOut = kBackOvershoot * 1.525f;
 constexpr float kElasticStep = 2.0f * kPi / 3.0f;       // period 0.3
 constexpr float kElasticInOutStep = 2.0f * kPi / 4.5f;  // period 0.45
 
-float Pow(float base, int n) {
-    float r = 1;
-    for (int i = 0; i < n; ++i) r *= base;
-    return r;
-}
-
-float InPower(float t, int n) { return Pow(t, n); }
-float OutPower(float t, int n) { return 1 - Pow(1 - t, n); }
-float InOutPower(float t, int n) { return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2; }
+using EaseDetail::Pow;
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -94,24 +86,8 @@ float Bounce(Ease e, float t) {
 
 }  // namespace
 
-float EvaluateEase(Ease ease, float t) {
-    // The ends are exact whatever the curve, so a finished tween lands on its end value.
-    if (!(t > 0)) return 0;
-    if (t >= 1) return 1;
+float EaseDetail::EvaluateCurve(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return InPower(t, 2);
-        case Ease::OutQuad: return OutPower(t, 2);
-        case Ease::InOutQuad: return InOutPower(t, 2);
-        case Ease::InCubic: return InPower(t, 3);
-        case Ease::OutCubic: return OutPower(t, 3);
-        case Ease::InOutCubic: return InOutPower(t, 3);
-        case Ease::InQuart: return InPower(t, 4);
-        case Ease::OutQuart: return OutPower(t, 4);
-        case Ease::InOutQuart: return InOutPower(t, 4);
-        case Ease::InQuint: return InPower(t, 5);
-        case Ease::OutQuint: return OutPower(t, 5);
-        case Ease::InOutQuint: return InOutPower(t, 5);
         case Ease::InSine:
         case Ease::OutSine:
         case Ease::InOutSine: return Sine(ease, t);
@@ -130,8 +106,8 @@ float EvaluateEase(Ease ease, float t) {
         case Ease::InBounce:
         case Ease::OutBounce:
         case Ease::InOutBounce: return Bounce(ease, t);
+        default: return t;  // the power curves are worked out inline
     }
-    return t;
 }
 
 }  // namespace Engine

@@ -11,12 +11,14 @@ namespace Engine {
 
 namespace {
 
-constexpr uint32_t kChunkBits = 10;
-constexpr uint32_t kChunkSize = 1u << kChunkBits;
-
 // Serials are unique across every manager of the process, so a handle kept from an earlier
 // world can never match a tween of a later one.
 uint64_t nextSerial = 1;
+
+// The manager last looked up and its world, so that making tweens and calling on handles does
+// not look the system up every time. Cleared when that manager goes.
+World* cachedWorld = nullptr;
+TweenManager* cachedManager = nullptr;
 
 // Height share of a jump at x jumps done: one parabola per whole number, 1 at its top.
 float Arc(float x) {
@@ -44,76 +46,124 @@ void PathOffset(const std::vector<float>& path, Ease ease, float u, float* out) 
     out[0] = out[1] = out[2] = 0;
 }
 
+int ValueDims(TweenValue kind) {
+    switch (kind) {
+        case TweenValue::Float: return 1;
+        case TweenValue::Vec2: return 2;
+        case TweenValue::Vec3: return 3;
+        case TweenValue::None: break;
+    }
+    return 0;
+}
+
+void ReadValue(TweenValue kind, const void* at, float* v) {
+    switch (kind) {
+        case TweenValue::Float: v[0] = *static_cast<const float*>(at); break;
+        case TweenValue::Vec2: {
+            const Vec2& p = *static_cast<const Vec2*>(at);
+            v[0] = p.x;
+            v[1] = p.y;
+            break;
+        }
+        case TweenValue::Vec3: {
+            const Vec3& p = *static_cast<const Vec3*>(at);
+            v[0] = p.x;
+            v[1] = p.y;
+            v[2] = p.z;
+            break;
+        }
+        case TweenValue::None: break;
+    }
+}
+
+void WriteValue(TweenValue kind, void* at, const float* v) {
+    switch (kind) {
+        case TweenValue::Float: *static_cast<float*>(at) = v[0]; break;
+        case TweenValue::Vec2: *static_cast<Vec2*>(at) = {v[0], v[1]}; break;
+        case TweenValue::Vec3: *static_cast<Vec3*>(at) = {v[0], v[1], v[2]}; break;
+        case TweenValue::None: break;
+    }
+}
+
 }  // namespace
 
-struct TweenManager::Chunk {
-    static_assert(sizeof(State) <= 128, "a tween's state fits two cache lines");
-    State states[kChunkSize];
-    // Free floats call their setter every frame: kept densely, apart from the colder extras.
-    std::function<void(float)> setters[kChunkSize];
-    Extras extras[kChunkSize];
-};
+template <class T, uint32_t Bits>
+uint32_t TweenManager::Blocks<T, Bits>::Add() {
+    if (count == blocks.size() << Bits) blocks.push_back(std::make_unique<T[]>(size_t{1} << Bits));
+    return count++;
+}
 
 TweenManager::TweenManager(World& w) : world(w) {}
 
 TweenManager::~TweenManager() {
+    if (cachedManager == this) cachedManager = nullptr, cachedWorld = nullptr;
     // Callbacks' captures are destroyed here and may still ask for tweens: they find none.
     closing = true;
-    auto dying = std::move(chunks);
-    chunks.clear();
-    slotCount = 0;
+    auto dyingCold = std::move(cold.blocks);
+    auto dyingSetters = std::move(setters.blocks);
+    auto dyingExtras = std::move(extras.blocks);
+    cold = {};
+    setters = {};
+    extras = {};
+    hot.clear();
+    slotOf.clear();
+    freeSlots.clear();
+    freeExtras.clear();
 }
 
 TweenManager* TweenManager::Current() {
     World* w = World::Current();
-    return w ? w->FindSystem<TweenManager>() : nullptr;
+    if (!w) return nullptr;
+    if (w == cachedWorld) return cachedManager;
+    TweenManager* m = w->FindSystem<TweenManager>();
+    if (m && !m->closing) cachedWorld = w, cachedManager = m;
+    return m;
 }
 
-TweenManager::State& TweenManager::StateAt(uint32_t slot) {
-    return chunks[slot >> kChunkBits]->states[slot & (kChunkSize - 1)];
+TweenManager& TweenManager::Of(World& w) {
+    if (&w == cachedWorld) return *cachedManager;
+    TweenManager& m = w.System<TweenManager>();
+    if (!m.closing) cachedWorld = &w, cachedManager = &m;
+    return m;
 }
 
-const TweenManager::State& TweenManager::StateAt(uint32_t slot) const {
-    return chunks[slot >> kChunkBits]->states[slot & (kChunkSize - 1)];
+TweenManager::Extras& TweenManager::ExtrasOf(Cold& c) {
+    if (c.extras == kNoExtras) {
+        if (!freeExtras.empty()) {
+            c.extras = freeExtras.back();
+            freeExtras.pop_back();
+        } else {
+            c.extras = extras.Add();
+        }
+    }
+    return extras[c.extras];
 }
 
-TweenManager::Extras& TweenManager::ExtrasAt(uint32_t slot) {
-    return chunks[slot >> kChunkBits]->extras[slot & (kChunkSize - 1)];
+bool TweenManager::Gone(const Cold& c) const {
+    if (c.bound && !c.target) return true;
+    return c.linked && !extras[c.extras].link;
 }
 
-const TweenManager::Extras& TweenManager::ExtrasAt(uint32_t slot) const {
-    return chunks[slot >> kChunkBits]->extras[slot & (kChunkSize - 1)];
+void TweenManager::SetLink(uint32_t slot, Object* link) {
+    Cold& c = ColdAt(slot);
+    if (link || c.extras != kNoExtras) ExtrasOf(c).link = link;
+    c.linked = link != nullptr;
+    Refresh(slot);
 }
 
-bool TweenManager::Gone(uint32_t slot) const {
-    const State& s = StateAt(slot);
-    if (s.bound && !s.target) return true;
-    return s.linked && !ExtrasAt(slot).link;
+TweenManager::Cold* TweenManager::Find(const Tween& handle) {
+    return const_cast<Cold*>(std::as_const(*this).Find(handle));
 }
 
-void TweenManager::SetLink(const Tween& handle, Object* link) {
-    if (!Find(handle)) return;
-    StateAt(handle.slot).linked = link != nullptr;
-    ExtrasAt(handle.slot).link = link;
+const TweenManager::Cold* TweenManager::Find(const Tween& handle) const {
+    if (handle.serial == 0 || handle.slot >= cold.count) return nullptr;
+    const Cold& c = ColdAt(handle.slot);
+    return c.serial == handle.serial && !c.ended && !Gone(c) ? &c : nullptr;
 }
 
-std::function<void(float)>& TweenManager::SetterAt(uint32_t slot) {
-    return chunks[slot >> kChunkBits]->setters[slot & (kChunkSize - 1)];
-}
-
-TweenManager::State* TweenManager::Find(const Tween& handle) {
-    return const_cast<State*>(std::as_const(*this).Find(handle));
-}
-
-const TweenManager::State* TweenManager::Find(const Tween& handle) const {
-    if (handle.serial == 0 || handle.slot >= slotCount) return nullptr;
-    const State& s = StateAt(handle.slot);
-    return s.serial == handle.serial && !s.ended && !Gone(handle.slot) ? &s : nullptr;
-}
-
-TweenManager::State* TweenManager::Lookup(const Tween& handle) {
+TweenManager* TweenManager::Live(const Tween& handle) {
     TweenManager* manager = Current();
-    return manager ? manager->Find(handle) : nullptr;
+    return manager && manager->Find(handle) ? manager : nullptr;
 }
 
 uint32_t TweenManager::AllocateSlot() {
@@ -122,8 +172,8 @@ uint32_t TweenManager::AllocateSlot() {
         freeSlots.pop_back();
         return slot;
     }
-    if (slotCount == chunks.size() * kChunkSize) chunks.push_back(std::make_unique<Chunk>());
-    return slotCount++;
+    setters.Add();
+    return cold.Add();
 }
 
 Tween TweenManager::Create(TweenDef def) {
@@ -132,7 +182,11 @@ Tween TweenManager::Create(TweenDef def) {
         Log::Error("A tween of a property needs a target and 1 to 4 values; no tween made");
         return {};
     }
-    if (!def.property && def.motion != TweenMotion::Call && !def.setter) {
+    if (def.value && ValueDims(def.valueKind) == 0) {
+        Log::Error("A tween of a value through a pointer needs to know what it points to; no tween made");
+        return {};
+    }
+    if (!def.property && def.motion != TweenMotion::Call && !def.setter && !def.value) {
         Log::Error("A tween of a free value needs a setter; no tween made");
         return {};
     }
@@ -141,54 +195,54 @@ Tween TweenManager::Create(TweenDef def) {
         def.duration = 0;
     }
     uint32_t slot = AllocateSlot();
-    State& s = StateAt(slot);
-    Extras& x = ExtrasAt(slot);
-    s.serial = nextSerial++;
-    s.property = def.property;
-    s.target = def.target;
-    s.bound = def.target != nullptr;
-    s.dims = static_cast<uint8_t>(def.property ? def.property->dims : 1);
-    std::copy(std::begin(def.end), std::end(def.end), s.to);
-    std::copy(std::begin(def.from), std::end(def.from), s.from);
-    s.duration = def.duration;
-    s.motion = def.motion;
-    s.realTime = def.realTime;
-    s.count = std::max(0, def.count);
-    s.param = std::isfinite(def.param) ? def.param : 0;
-    if (def.motion == TweenMotion::Jump) s.count = std::max(1, s.count);
-    if (def.motion == TweenMotion::Punch) s.param = std::max(0.0f, s.param);
-    if (def.motion == TweenMotion::Shake) s.param = Clamp(s.param, 0, 180);
-    x.getter = std::move(def.getter);
-    SetterAt(slot) = std::move(def.setter);
-    if (def.action) s.present = Bit(ActionCall);
-    x.callbacks[ActionCall] = std::move(def.action);
-    incoming.push_back(slot);
+    Cold& c = ColdAt(slot);
+    c.serial = nextSerial++;
+    c.property = def.property;
+    c.target = def.target;
+    c.bound = def.target != nullptr;
+    if (!def.property && def.value) {
+        c.value = def.value;
+        c.valueKind = def.valueKind;
+        c.readValue = def.readValue;
+    }
+    c.dims = static_cast<uint8_t>(def.property ? def.property->dims : std::max(1, ValueDims(c.valueKind)));
+    std::copy(std::begin(def.end), std::end(def.end), c.to);
+    std::copy(std::begin(def.from), std::end(def.from), c.from);
+    c.motion = def.motion;
+    c.count = std::max(0, def.count);
+    c.param = std::isfinite(def.param) ? def.param : 0;
+    if (def.motion == TweenMotion::Jump) c.count = std::max(1, c.count);
+    if (def.motion == TweenMotion::Punch) c.param = std::max(0.0f, c.param);
+    if (def.motion == TweenMotion::Shake) c.param = Clamp(c.param, 0, 180);
+    if (def.getter) ExtrasOf(c).getter = std::move(def.getter);
+    if (!c.value) setters[slot] = std::move(def.setter);
+    if (def.action) {
+        c.present = Bit(ActionCall);
+        ExtrasOf(c).callbacks[ActionCall] = std::move(def.action);
+    }
+    c.pos = static_cast<uint32_t>(hot.size());
+    Hot& h = hot.emplace_back();
+    h.duration = def.duration;
+    h.realTime = def.realTime;
+    slotOf.push_back(slot);
     ++activeCount;
-    return Tween(slot, s.serial);
+    return Tween(slot, c.serial);
 }
 
-int TweenManager::Kill(const Object* target, bool complete) {
-    if (!target) return 0;
-    return KillWhere(complete, [target](const State& s) { return s.bound && s.target.Get() == target; });
-}
+int TweenManager::Kill(const Object* target, bool complete) { return target ? KillWhere(complete, target) : 0; }
 
-int TweenManager::KillAll(bool complete) {
-    return KillWhere(complete, [](const State&) { return true; });
-}
+int TweenManager::KillAll(bool complete) { return KillWhere(complete, nullptr); }
 
-int TweenManager::KillWhere(bool complete, const std::function<bool(const State&)>& match) {
+int TweenManager::KillWhere(bool complete, const Object* target) {
     // Only the tweens that exist now: a completion that starts a new tween on the same target
     // must not be caught by this kill (it would go on for ever).
     int killed = 0;
-    for (std::vector<uint32_t>* list : {&running, &incoming}) {
-        size_t n = list->size();
-        for (size_t i = 0; i < n; ++i) {
-            uint32_t slot = (*list)[i];
-            const State& s = StateAt(slot);
-            if (s.ended || !match(s)) continue;
-            KillSlot(slot, complete);
-            ++killed;
-        }
+    for (size_t i = 0, n = hot.size(); i < n; ++i) {
+        uint32_t slot = slotOf[i];
+        const Cold& c = ColdAt(slot);
+        if (c.ended || (target && !(c.bound && c.target.Get() == target))) continue;
+        KillSlot(slot, complete);
+        ++killed;
     }
     return killed;
 }
@@ -197,11 +251,10 @@ int TweenManager::ActiveCount() const { return activeCount; }
 
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
-    for (const std::vector<uint32_t>* list : {&running, &incoming})
-        for (uint32_t slot : *list) {
-            const State& s = StateAt(slot);
-            if (!s.ended && s.bound && s.target.Get() == target) return true;
-        }
+    for (uint32_t slot : slotOf) {
+        const Cold& c = ColdAt(slot);
+        if (!c.ended && c.bound && c.target.Get() == target) return true;
+    }
     return false;
 }
 
@@ -216,168 +269,223 @@ void TweenManager::Update(float scaledSeconds, float realSeconds) {
         Log::Error("TweenManager::Update was called from a tween callback; the world updates tweens once a frame");
         return;
     }
-    for (uint32_t slot : incoming) anyEnded = anyEnded || StateAt(slot).ended;
-    running.insert(running.end(), incoming.begin(), incoming.end());
-    incoming.clear();
     updating = true;
-    // Tweens made from here on wait in `incoming` until the next update.
-    for (size_t i = 0, n = running.size(); i < n; ++i) Step(running[i], scaledSeconds, realSeconds);
+    // Tweens made from here on are appended after `n` and take their first step next update.
+    // Records are read by index: a setter or callback that makes a tween may move them all.
+    for (size_t i = 0, n = hot.size(); i < n; ++i) {
+        Hot& h = hot[i];
+        if (h.lane == Lane::Ended) continue;
+        if (h.lane == Lane::General) {
+            Step(slotOf[i], scaledSeconds, realSeconds);
+            continue;
+        }
+        h.elapsed += h.realTime ? realSeconds : scaledSeconds;
+        if (h.elapsed >= h.duration) {
+            Settle(slotOf[i]);
+            continue;
+        }
+        // What Apply does for a plain float, without the side record.
+        float linear = static_cast<float>(h.elapsed) / h.duration;
+        if (h.backwards) linear = 1 - linear;
+        float v = h.from + (h.to - h.from) * EvaluateEase(h.ease, linear);
+        if (h.lane == Lane::FloatDirect) *static_cast<float*>(h.sink) = v;
+        else (*static_cast<std::function<void(float)>*>(h.sink))(v);
+    }
     updating = false;
     ReleaseEnded();
 }
 
-void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
-    State& s = StateAt(slot);
-    if (s.ended) return;
-    if (Gone(slot)) {
-        MarkEnded(s);
+void TweenManager::Refresh(uint32_t slot) {
+    const Cold& c = ColdAt(slot);
+    Hot& h = HotAt(slot);
+    if (c.ended) {
+        h.lane = Lane::Ended;
         return;
     }
-    double dt = s.realTime ? realSeconds : scaledSeconds;
-    if (!s.started) {
-        if (s.delay > dt) {
-            s.delay -= dt;
+    bool plain = c.started && c.motion == TweenMotion::Value && !c.property && c.dims == 1 && !c.bound && !c.linked &&
+                 c.loopType != LoopType::Incremental && !(c.present & Bit(OnUpdateCall));
+    if (!plain) {
+        h.lane = Lane::General;
+        return;
+    }
+    h.from = c.from[0];
+    h.to = c.to[0];
+    h.backwards = c.loopType == LoopType::Yoyo && (c.loopsDone & 1);
+    if (c.value) {
+        h.lane = Lane::FloatDirect;
+        h.sink = c.value;
+    } else {
+        h.lane = Lane::FloatSetter;
+        h.sink = &setters[slot];
+    }
+}
+
+void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
+    Cold& c = ColdAt(slot);
+    if (c.ended) return;
+    if (Gone(c)) {
+        MarkEnded(slot);
+        return;
+    }
+    double dt = HotAt(slot).realTime ? realSeconds : scaledSeconds;
+    if (!c.started) {
+        if (c.delay > dt) {
+            c.delay -= dt;
             return;
         }
-        dt -= s.delay;
-        s.delay = 0;
+        dt -= c.delay;
+        c.delay = 0;
         if (!Begin(slot)) return;
     }
-    Advance(slot, dt);
+    HotAt(slot).elapsed += dt;
+    Settle(slot);
 }
 
 bool TweenManager::Begin(uint32_t slot) {
-    State& s = StateAt(slot);
-    Extras& x = ExtrasAt(slot);
-    if (s.property) s.property->read(*s.target.Get(), s.from);
-    else if (x.getter) s.from[0] = x.getter();
-    if (s.motion == TweenMotion::Value || s.motion == TweenMotion::Jump) {
-        bool shortest = s.property && s.property->angles && s.rotateMode == RotateMode::Shortest;
-        for (int k = 0; k < s.dims; ++k) {
-            if (s.relative) s.to[k] += s.from[k];
-            else if (shortest) s.to[k] = s.from[k] + DeltaAngle(s.from[k], s.to[k]);
+    Cold& c = ColdAt(slot);
+    if (c.property) c.property->read(*c.target.Get(), c.from);
+    else if (c.readValue) ReadValue(c.valueKind, c.value, c.from);
+    else if (c.extras != kNoExtras && extras[c.extras].getter) c.from[0] = extras[c.extras].getter();
+    if (c.motion == TweenMotion::Value || c.motion == TweenMotion::Jump) {
+        bool shortest = c.property && c.property->angles && c.rotateMode == RotateMode::Shortest;
+        for (int k = 0; k < c.dims; ++k) {
+            if (c.relative) c.to[k] += c.from[k];
+            else if (shortest) c.to[k] = c.from[k] + DeltaAngle(c.from[k], c.to[k]);
         }
-        if (s.speedBased) {
+        if (c.speedBased) {
             float d2 = 0;
-            for (int k = 0; k < s.dims; ++k) d2 += (s.to[k] - s.from[k]) * (s.to[k] - s.from[k]);
-            s.duration = s.duration > 0 ? std::sqrt(d2) / s.duration : 0;
+            for (int k = 0; k < c.dims; ++k) d2 += (c.to[k] - c.from[k]) * (c.to[k] - c.from[k]);
+            float& duration = HotAt(slot).duration;
+            duration = duration > 0 ? std::sqrt(d2) / duration : 0;
         }
     }
-    if (s.motion == TweenMotion::Punch || s.motion == TweenMotion::Shake) BuildPath(slot);
-    s.started = true;
-    if (s.present & Bit(OnStartCall)) return Invoke(slot, OnStartCall) && !s.ended;
+    if (c.motion == TweenMotion::Punch || c.motion == TweenMotion::Shake) BuildPath(slot);
+    c.started = true;
+    Refresh(slot);
+    if (c.present & Bit(OnStartCall)) return Invoke(slot, OnStartCall) && !c.ended;
     return true;
 }
 
-void TweenManager::Advance(uint32_t slot, double seconds) {
-    State& s = StateAt(slot);
-    s.elapsed += seconds;
-    while (s.elapsed >= s.duration) {
-        if (s.loops >= 0 && s.loopsDone + 1 >= s.loops) {
+void TweenManager::Settle(uint32_t slot) {
+    Cold& c = ColdAt(slot);
+    while (HotAt(slot).elapsed >= HotAt(slot).duration) {
+        if (c.loops >= 0 && c.loopsDone + 1 >= c.loops) {
             Finish(slot);
             return;
         }
         // A loop of no length takes one frame, so endless ones cannot hang the update.
-        s.elapsed = s.duration > 0 ? s.elapsed - s.duration : 0;
-        ++s.loopsDone;
+        Hot& h = HotAt(slot);
+        h.elapsed = h.duration > 0 ? h.elapsed - h.duration : 0;
+        ++c.loopsDone;
+        Refresh(slot);
         if (!EndLoop(slot)) return;
-        if (s.duration <= 0) break;
+        if (HotAt(slot).duration <= 0) break;
     }
-    Apply(slot, s.loopsDone, s.duration > 0 ? static_cast<float>(s.elapsed) / s.duration : 1.0f);
-    if (s.present & Bit(OnUpdateCall)) Invoke(slot, OnUpdateCall);
+    const Hot& h = HotAt(slot);
+    Apply(slot, c.loopsDone, h.duration > 0 ? static_cast<float>(h.elapsed) / h.duration : 1.0f);
+    if (c.present & Bit(OnUpdateCall)) Invoke(slot, OnUpdateCall);
 }
 
 bool TweenManager::EndLoop(uint32_t slot) {
-    State& s = StateAt(slot);
-    Apply(slot, s.loopsDone - 1, 1.0f);
+    Cold& c = ColdAt(slot);
+    Apply(slot, c.loopsDone - 1, 1.0f);
     for (Callback which : {ActionCall, OnStepCall}) {
-        if (!(s.present & Bit(which))) continue;
-        if (!Invoke(slot, which) || s.ended) return false;
+        if (!(c.present & Bit(which))) continue;
+        if (!Invoke(slot, which) || c.ended) return false;
     }
     return true;
 }
 
 void TweenManager::Finish(uint32_t slot) {
-    State& s = StateAt(slot);
+    Cold& c = ColdAt(slot);
     // Marked ended first, so a callback that kills or completes this tween does nothing.
-    MarkEnded(s);
-    int last = s.loops >= 0 ? s.loops - 1 : s.loopsDone;
-    s.loopsDone = last + 1;
-    s.elapsed = s.duration;
+    MarkEnded(slot);
+    int last = c.loops >= 0 ? c.loops - 1 : c.loopsDone;
+    c.loopsDone = last + 1;
+    Hot& h = HotAt(slot);
+    h.elapsed = h.duration;
     Apply(slot, last, 1.0f);
     for (Callback which : {OnUpdateCall, ActionCall, OnStepCall, OnCompleteCall, OnKillCall}) {
-        if (Gone(slot)) return;
-        if (s.present & Bit(which)) Invoke(slot, which);
+        if (Gone(c)) return;
+        if (c.present & Bit(which)) Invoke(slot, which);
     }
 }
 
-void TweenManager::MarkEnded(State& s) {
-    s.ended = true;
+void TweenManager::MarkEnded(uint32_t slot) {
+    ColdAt(slot).ended = true;
+    HotAt(slot).lane = Lane::Ended;
     --activeCount;
     anyEnded = true;
 }
 
 void TweenManager::KillSlot(uint32_t slot, bool complete) {
-    State& s = StateAt(slot);
-    if (s.ended) return;
-    if (Gone(slot)) {
-        MarkEnded(s);
+    Cold& c = ColdAt(slot);
+    if (c.ended) return;
+    if (Gone(c)) {
+        MarkEnded(slot);
         return;
     }
     if (complete) {
-        if (s.started || Begin(slot)) Finish(slot);
+        if (c.started || Begin(slot)) Finish(slot);
         return;
     }
-    MarkEnded(s);
-    if (s.present & Bit(OnKillCall)) Invoke(slot, OnKillCall);
+    MarkEnded(slot);
+    if (c.present & Bit(OnKillCall)) Invoke(slot, OnKillCall);
 }
 
 void TweenManager::Apply(uint32_t slot, int loop, float progress) {
-    State& s = StateAt(slot);
-    if (s.motion == TweenMotion::Call || Gone(slot)) return;
-    float linear = (s.loopType == LoopType::Yoyo && (loop & 1)) ? 1 - progress : progress;
+    const Cold& c = ColdAt(slot);
+    if (c.motion == TweenMotion::Call || Gone(c)) return;
+    Ease ease = HotAt(slot).ease;
+    float linear = (c.loopType == LoopType::Yoyo && (loop & 1)) ? 1 - progress : progress;
     float value[4];
-    if (s.motion == TweenMotion::Punch || s.motion == TweenMotion::Shake) {
-        PathOffset(ExtrasAt(slot).path, s.ease, linear, value);
+    if (c.motion == TweenMotion::Punch || c.motion == TweenMotion::Shake) {
+        PathOffset(extras[c.extras].path, ease, linear, value);
         value[3] = 0;
-        for (int k = 0; k < s.dims; ++k) value[k] += s.from[k];
+        for (int k = 0; k < c.dims; ++k) value[k] += c.from[k];
     } else {
-        float e = EvaluateEase(s.ease, linear);
-        if (s.loopType == LoopType::Incremental) e += static_cast<float>(loop);
-        for (int k = 0; k < s.dims; ++k) value[k] = s.from[k] + (s.to[k] - s.from[k]) * e;
-        if (s.motion == TweenMotion::Jump && s.dims > 1)
-            value[1] += s.param * Arc(linear * static_cast<float>(s.count));
+        float e = EvaluateEase(ease, linear);
+        if (c.loopType == LoopType::Incremental) e += static_cast<float>(loop);
+        for (int k = 0; k < c.dims; ++k) value[k] = c.from[k] + (c.to[k] - c.from[k]) * e;
+        if (c.motion == TweenMotion::Jump && c.dims > 1)
+            value[1] += c.param * Arc(linear * static_cast<float>(c.count));
     }
-    if (s.property) s.property->write(*s.target.Get(), value);
-    else SetterAt(slot)(value[0]);
+    Write(slot, value);
+}
+
+void TweenManager::Write(uint32_t slot, const float* value) {
+    const Cold& c = ColdAt(slot);
+    if (c.property) c.property->write(*c.target.Get(), value);
+    else if (c.value) WriteValue(c.valueKind, c.value, value);
+    else setters[slot](value[0]);
 }
 
 bool TweenManager::Invoke(uint32_t slot, Callback which) {
-    State& s = StateAt(slot);
-    std::function<void()>& stored = ExtrasAt(slot).callbacks[which];
+    Cold& c = ColdAt(slot);
     // Moved out while it runs: the callback may set a new one (or clear it) without destroying
     // the function that is running.
     std::function<void()> fn;
-    fn.swap(stored);
+    fn.swap(extras[c.extras].callbacks[which]);
     uint8_t bit = Bit(which);
-    s.replaced &= static_cast<uint8_t>(~bit);
+    c.replaced &= static_cast<uint8_t>(~bit);
     fn();
-    if (!(s.replaced & bit)) stored.swap(fn);
-    return !Gone(slot);
+    if (!(c.replaced & bit)) extras[c.extras].callbacks[which].swap(fn);
+    return !Gone(c);
 }
 
-void TweenManager::SetCallback(const Tween& handle, Callback which, std::function<void()> fn) {
-    State* s = Find(handle);
-    if (!s) return;
-    s->replaced |= Bit(which);
-    s->present = static_cast<uint8_t>(fn ? (s->present | Bit(which)) : (s->present & ~Bit(which)));
-    ExtrasAt(handle.slot).callbacks[which] = std::move(fn);
+void TweenManager::SetCallback(uint32_t slot, Callback which, std::function<void()> fn) {
+    Cold& c = ColdAt(slot);
+    if (!fn && !(c.present & Bit(which))) return;
+    c.replaced |= Bit(which);
+    c.present = static_cast<uint8_t>(fn ? (c.present | Bit(which)) : (c.present & ~Bit(which)));
+    ExtrasOf(c).callbacks[which] = std::move(fn);
+    if (which == OnUpdateCall) Refresh(slot);
 }
 
 void TweenManager::BuildPath(uint32_t slot) {
-    State& s = StateAt(slot);
-    std::vector<float>& path = ExtrasAt(slot).path;
-    int n = std::max(2, static_cast<int>(static_cast<float>(s.count) * s.duration));
+    Cold& c = ColdAt(slot);
+    std::vector<float>& path = ExtrasOf(c).path;
+    int n = std::max(2, static_cast<int>(static_cast<float>(c.count) * HotAt(slot).duration));
     path.resize(static_cast<size_t>(n) * 4);
     // Swings grow longer as they die down: swing i lasts i + 1 shares of the duration.
     float shares = static_cast<float>(n) * static_cast<float>(n + 1) / 2, sum = 0;
@@ -390,18 +498,18 @@ void TweenManager::BuildPath(uint32_t slot) {
         float fade = 1 - static_cast<float>(i) / static_cast<float>(n);
         if (i + 1 == n) {
             p[1] = p[2] = p[3] = 0;
-        } else if (s.motion == TweenMotion::Punch) {
+        } else if (c.motion == TweenMotion::Punch) {
             // Odd swings go the other way, by at most the elasticity share of what is left.
-            float size = i == 0 ? 1 : (i % 2 ? -std::min(1.0f, fade * s.param) : fade);
-            for (int k = 0; k < 3; ++k) p[k + 1] = s.to[k] * size;
+            float size = i == 0 ? 1 : (i % 2 ? -std::min(1.0f, fade * c.param) : fade);
+            for (int k = 0; k < 3; ++k) p[k + 1] = c.to[k] * size;
         } else {
             if (i > 0) {
-                a += -180 + random.Range(-s.param, s.param);
-                b += -180 + random.Range(-s.param, s.param);
+                a += -180 + random.Range(-c.param, c.param);
+                b += -180 + random.Range(-c.param, c.param);
             }
-            p[1] = std::cos(a * kDeg2Rad) * s.to[0] * fade;
-            p[2] = std::sin(a * kDeg2Rad) * s.to[1] * fade;
-            p[3] = std::cos(b * kDeg2Rad) * s.to[2] * fade;
+            p[1] = std::cos(a * kDeg2Rad) * c.to[0] * fade;
+            p[2] = std::sin(a * kDeg2Rad) * c.to[1] * fade;
+            p[3] = std::cos(b * kDeg2Rad) * c.to[2] * fade;
         }
     }
 }
@@ -410,29 +518,50 @@ void TweenManager::ReleaseEnded() {
     if (!anyEnded) return;
     anyEnded = false;
     ended.clear();
+    // The records that stay close up in their order.
     size_t kept = 0;
-    for (uint32_t slot : running) {
-        if (StateAt(slot).ended) ended.push_back(slot);
-        else running[kept++] = slot;
+    for (size_t i = 0, n = hot.size(); i < n; ++i) {
+        uint32_t slot = slotOf[i];
+        if (hot[i].lane == Lane::Ended) {
+            ended.push_back(slot);
+            continue;
+        }
+        if (kept != i) {
+            hot[kept] = hot[i];
+            slotOf[kept] = slot;
+            ColdAt(slot).pos = static_cast<uint32_t>(kept);
+        }
+        ++kept;
     }
-    running.resize(kept);
-    for (uint32_t slot : ended) {
-        State& s = StateAt(slot);
-        Extras& x = ExtrasAt(slot);
-        s = State{};
-        // Clearing keeps the path's capacity for the next tween of this slot.
+    hot.resize(kept);
+    slotOf.resize(kept);
+    for (uint32_t slot : ended) Release(slot);
+}
+
+void TweenManager::Release(uint32_t slot) {
+    Cold& c = ColdAt(slot);
+    // The slot is cleared before the captures die, as their destructors may ask for tweens.
+    Ref<Object> target = std::move(c.target);
+    std::function<void(float)> setter = std::move(setters[slot]);
+    setters[slot] = nullptr;
+    uint32_t extra = c.extras;
+    c = Cold{};
+    setter = nullptr;
+    target.Reset();
+    if (extra != kNoExtras) {
+        Extras& x = extras[extra];
+        // Clearing keeps the path's capacity for the next tween that takes these extras.
         x.path.clear();
         for (auto& fn : x.callbacks) fn = nullptr;
         x.getter = nullptr;
         x.link.Reset();
-        SetterAt(slot) = nullptr;
-        freeSlots.push_back(slot);
+        freeExtras.push_back(extra);
     }
+    freeSlots.push_back(slot);
 }
 
-bool TweenManager::BeforeStart(const State* s, const char* setting) {
-    if (!s) return false;
-    if (!s->started) return true;
+bool TweenManager::BeforeStart(uint32_t slot, const char* setting) {
+    if (!ColdAt(slot).started) return true;
     Log::Warningf("Tween: {} has no effect once the tween has started; set it right after making the tween", setting);
     return false;
 }

@@ -9,6 +9,13 @@
 // step in that same phase; tweens made during the tween update (in callbacks) take their first
 // step in the next frame. Killing during the update only marks a tween; its slot is reused
 // after the update has finished.
+//
+// Layout: what the update reads every frame (time, length, ease, the first value's ends and
+// where it goes) is a small record kept in update order, two to a cache line; everything else
+// of a slot (serial, loops, target, link, callbacks, the other values) is on the side and read
+// only when a tween starts, ends a loop, has callbacks or a target to check. A running float
+// tween that needs nothing of that side is moved on by the update's own loop, its ease worked
+// out inline and its value written through a pointer or its setter.
 
 #include <cstdint>
 #include <functional>
@@ -39,16 +46,19 @@ enum class TweenMotion : uint8_t {
     Call,   // no value: `action` runs at the end of every loop (delayed calls)
 };
 
+// A free value written straight through a pointer (see TweenDef::value).
+enum class TweenValue : uint8_t { None, Float, Vec2, Vec3 };
+
 // Everything a tween is made from. Checked once by TweenManager::Create.
 struct TweenDef {
     TweenMotion motion = TweenMotion::Value;
-    // The target property; null for a free float (getter/setter, or `from` when there is no getter).
+    // The target property; null for a free value (setter, or `value`).
     const TweenProperty* property = nullptr;
     // The object the tween belongs to: it dies silently when this object is freed and
     // Tweens::Kill(object) kills it. Required with a property; optional otherwise.
     Object* target = nullptr;
     float end[4] = {0, 0, 0, 0};   // end value; punch direction; shake strength per axis
-    float from[4] = {0, 0, 0, 0};  // start of a free float without getter
+    float from[4] = {0, 0, 0, 0};  // start of a free value without getter
     float duration = 0;            // seconds (or a speed, see Tween::SetSpeedBased)
     int count = 0;                 // jumps of a jump; vibrato (swings per second) of a punch or shake
     float param = 0;               // jump height; punch elasticity; shake randomness in degrees
@@ -56,6 +66,11 @@ struct TweenDef {
     std::function<float()> getter;      // free float: read when the tween starts
     std::function<void(float)> setter;  // free float: receives every new value
     std::function<void()> action;       // Call: runs at the end of every loop
+    // A free value written straight here (a float, Vec2 or Vec3, by `valueKind`) instead of
+    // through a setter; with `readValue` its start is read from here when the tween starts.
+    void* value = nullptr;
+    TweenValue valueKind = TweenValue::None;
+    bool readValue = false;
 };
 
 class TweenManager : public WorldSystem {
@@ -65,9 +80,12 @@ public:
 
     // The manager of the running world, or null when no world runs.
     static TweenManager* Current();
+    // The manager of `world`, made if it has none yet (world.System<TweenManager>(), without the
+    // look-up when asked for the same world again).
+    static TweenManager& Of(World& world);
 
     // Makes a tween that starts at this frame's tween update (or the next one, if made during
-    // it). A def that cannot work (property without target, free float without setter) logs
+    // it). A def that cannot work (property without target, free value without setter) logs
     // an error and gives an empty handle; a negative or non-finite duration counts as 0.
     Tween Create(TweenDef def);
 
@@ -95,37 +113,55 @@ private:
         CallCount
     };
 
-    // What the update reads every frame comes first, so that a free float touches one cache line.
-    struct alignas(64) State {
+    // How the update moves a tween on. The float lanes are done inside the update's loop; a
+    // tween is in one only while it has started, is a plain eased float (restart or yoyo loops)
+    // with nothing to check or call but its sink. See Refresh.
+    enum class Lane : uint8_t { Ended, General, FloatDirect, FloatSetter };
+
+    // The part of a tween the update reads every frame, in update order.
+    struct Hot {
         double elapsed = 0;  // seconds into the current loop
         float duration = 0;
+        float from = 0, to = 0;  // the first value's ends (float lanes)
+        Ease ease = kDefaultEase;
+        Lane lane = Lane::General;
+        bool realTime = false;
+        bool backwards = false;  // float lanes: a yoyo on its way back
+        void* sink = nullptr;    // float lanes: the float, or the setter, written to
+    };
+
+    // The rest of a slot; it stays where it is while the manager lives.
+    struct Cold {
+        uint64_t serial = 0;  // 0: the slot is free
+        uint32_t pos = 0;     // index of the tween's Hot record
+        uint32_t extras = kNoExtras;
         int loops = 1;
         int loopsDone = 0;
-        Ease ease = kDefaultEase;
-        LoopType loopType = LoopType::Restart;
-        TweenMotion motion = TweenMotion::Value;
-        uint8_t dims = 1;
-        bool bound = false;  // lives and dies with `target`
-        bool started = false;
-        bool ended = false;  // completed or killed; the slot is freed after the update
-        bool realTime = false;
-        uint8_t present = 0;  // callbacks that are set, one bit per Callback
+        double delay = 0;  // seconds left to wait
+        float param = 0;
+        int count = 0;
         const TweenProperty* property = nullptr;
+        void* value = nullptr;  // see TweenDef::value
         float from[4] = {0, 0, 0, 0};
         float to[4] = {0, 0, 0, 0};
         Ref<Object> target;
-        uint64_t serial = 0;  // 0: the slot is free
-        double delay = 0;     // seconds left to wait
-        float param = 0;
-        int count = 0;
+        TweenMotion motion = TweenMotion::Value;
+        LoopType loopType = LoopType::Restart;
         RotateMode rotateMode = RotateMode::Shortest;
+        TweenValue valueKind = TweenValue::None;
+        uint8_t dims = 1;
+        uint8_t present = 0;   // callbacks that are set, one bit per Callback
         uint8_t replaced = 0;  // callbacks set while one runs, one bit per Callback (see Invoke)
+        bool bound = false;    // lives and dies with `target`
+        bool linked = false;   // also lives and dies with Extras::link (Tween::SetLink)
+        bool started = false;
+        bool ended = false;  // completed or killed; the slot is freed after the update
         bool speedBased = false;
         bool relative = false;
-        bool linked = false;  // also lives and dies with Extras::link (Tween::SetLink)
+        bool readValue = false;
     };
 
-    // The cold part of a slot, touched only when a callback runs or a tween starts.
+    // What only some tweens have; taken from a pool of its own when first needed.
     struct Extras {
         std::function<void()> callbacks[CallCount];
         std::function<float()> getter;
@@ -133,45 +169,59 @@ private:
         Ref<Object> link;         // see Tween::SetLink
     };
 
-    struct Chunk;
+    static constexpr uint32_t kNoExtras = UINT32_MAX;
+
+    // Blocks of T that never move, added one by one as they are needed.
+    template <class T, uint32_t Bits>
+    struct Blocks {
+        std::vector<std::unique_ptr<T[]>> blocks;
+        uint32_t count = 0;
+        T& operator[](uint32_t i) const { return blocks[i >> Bits][i & ((1u << Bits) - 1)]; }
+        uint32_t Add();
+    };
 
     static constexpr uint8_t Bit(Callback which) { return static_cast<uint8_t>(1u << which); }
 
-    State* Find(const Tween& handle);
-    // The live state behind a handle in the running world's manager, or null.
-    static State* Lookup(const Tween& handle);
-    const State* Find(const Tween& handle) const;
-    State& StateAt(uint32_t slot);
-    const State& StateAt(uint32_t slot) const;
-    Extras& ExtrasAt(uint32_t slot);
-    const Extras& ExtrasAt(uint32_t slot) const;
+    // The slot behind a handle in this manager while the tween is active, or null.
+    Cold* Find(const Tween& handle);
+    const Cold* Find(const Tween& handle) const;
+    // The running world's manager when the handle's tween is active in it, or null.
+    static TweenManager* Live(const Tween& handle);
+    Cold& ColdAt(uint32_t slot) const { return cold[slot]; }
+    // Not kept across a callback or a sink: making a tween may move every Hot record.
+    Hot& HotAt(uint32_t slot) { return hot[cold[slot].pos]; }
+    Extras& ExtrasOf(Cold& c);
     // The tween's target or its link has been freed: it ends without further callbacks.
-    bool Gone(uint32_t slot) const;
-    void SetLink(const Tween& handle, Object* link);
-    std::function<void(float)>& SetterAt(uint32_t slot);
+    bool Gone(const Cold& c) const;
+    void SetLink(uint32_t slot, Object* link);
     uint32_t AllocateSlot();
+    void Refresh(uint32_t slot);
     void Step(uint32_t slot, float scaledSeconds, float realSeconds);
     bool Begin(uint32_t slot);
-    void Advance(uint32_t slot, double seconds);
+    void Settle(uint32_t slot);
     bool EndLoop(uint32_t slot);
     void Finish(uint32_t slot);
     void KillSlot(uint32_t slot, bool complete);
-    void MarkEnded(State& s);
-    int KillWhere(bool complete, const std::function<bool(const State&)>& match);
+    void MarkEnded(uint32_t slot);
+    int KillWhere(bool complete, const Object* target);
     void Apply(uint32_t slot, int loop, float progress);
+    void Write(uint32_t slot, const float* value);
     bool Invoke(uint32_t slot, Callback which);
-    void SetCallback(const Tween& handle, Callback which, std::function<void()> fn);
+    void SetCallback(uint32_t slot, Callback which, std::function<void()> fn);
     void BuildPath(uint32_t slot);
     void ReleaseEnded();
-    static bool BeforeStart(const State* s, const char* setting);
+    void Release(uint32_t slot);
+    bool BeforeStart(uint32_t slot, const char* setting);
 
     World& world;
-    std::vector<std::unique_ptr<Chunk>> chunks;  // fixed-size blocks: slots never move
-    uint32_t slotCount = 0;
+    std::vector<Hot> hot;          // update order
+    std::vector<uint32_t> slotOf;  // the slot of each Hot record
+    Blocks<Cold, 8> cold;
+    Blocks<std::function<void(float)>, 8> setters;  // by slot, apart from the rest: called every frame
+    Blocks<Extras, 6> extras;
     std::vector<uint32_t> freeSlots;
-    std::vector<uint32_t> running;   // update order
-    std::vector<uint32_t> incoming;  // made since the last update began
-    std::vector<uint32_t> ended;     // scratch list of slots to free, kept to avoid allocation
+    std::vector<uint32_t> freeExtras;
+    std::vector<uint32_t> ended;  // scratch list of slots to free, kept to avoid allocation
     int activeCount = 0;
     bool anyEnded = false;  // since the last ReleaseEnded
     bool updating = false;

@@ -83,7 +83,7 @@ Tween Make(const char* call, GameObject* go, TweenDef def) {
         return {};
     }
     def.target = go;
-    return go->GetWorld().System<TweenManager>().Create(std::move(def));
+    return TweenManager::Of(go->GetWorld()).Create(std::move(def));
 }
 
 Tween MakeFree(const char* call, TweenDef def) {
@@ -92,7 +92,7 @@ Tween MakeFree(const char* call, TweenDef def) {
         Log::Errorf("Tweens::{}: no world is running", call);
         return {};
     }
-    return world->System<TweenManager>().Create(std::move(def));
+    return TweenManager::Of(*world).Create(std::move(def));
 }
 
 Tween Swing(const char* call, GameObject* go, const TweenProperty& property, TweenMotion motion, Vec3 size,
@@ -109,6 +109,29 @@ Tween Hop(const char* call, GameObject* go, const TweenProperty& property, std::
     def.count = numJumps;
     def.param = jumpPower;
     return Make(call, go, std::move(def));
+}
+
+Tween NoValue(const char* call) {
+    Log::Errorf("Tweens::{}: there is no value to tween", call);
+    return {};
+}
+
+TweenDef StraightDef(void* value, TweenValue kind, std::initializer_list<float> end, float duration,
+                     Object* lifetimeTarget) {
+    TweenDef def;
+    def.value = value;
+    def.valueKind = kind;
+    def.readValue = true;
+    std::copy(end.begin(), end.end(), def.end);
+    def.duration = duration;
+    def.target = lifetimeTarget;
+    return def;
+}
+
+Tween Straight(const char* call, void* value, TweenValue kind, std::initializer_list<float> end, float duration,
+               Object* lifetimeTarget) {
+    if (!value) return NoValue(call);
+    return MakeFree(call, StraightDef(value, kind, end, duration, lifetimeTarget));
 }
 
 }  // namespace
@@ -195,6 +218,23 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
     def.duration = duration;
     def.target = lifetimeTarget;
     return MakeFree("Float", std::move(def));
+}
+
+Tween To(float* value, float end, float duration, Object* lifetimeTarget) {
+    return Straight("To", value, TweenValue::Float, {end}, duration, lifetimeTarget);
+}
+Tween To(Vec2* value, Vec2 end, float duration, Object* lifetimeTarget) {
+    return Straight("To", value, TweenValue::Vec2, {end.x, end.y}, duration, lifetimeTarget);
+}
+Tween To(Vec3* value, Vec3 end, float duration, Object* lifetimeTarget) {
+    return Straight("To", value, TweenValue::Vec3, {end.x, end.y, end.z}, duration, lifetimeTarget);
+}
+
+Tween Float(float from, float to, float duration, float* value, Object* lifetimeTarget) {
+    TweenDef def = StraightDef(value, TweenValue::Float, {to}, duration, lifetimeTarget);
+    def.from[0] = from;
+    def.readValue = false;
+    return value ? MakeFree("Float", std::move(def)) : NoValue("Float");
 }
 
 Tween DelayedCall(float seconds, std::function<void()> fn, Object* lifetimeTarget) {

@@ -84,6 +84,15 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
 // A float from `from` to `to`, handed to onValue on every change.
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue, Object* lifetimeTarget = nullptr);
 
+// A free value written straight to *value on every change, with no call in between: the
+// cheapest tween there is, for the many small values a scene animates. To reads the start from
+// *value when the tween starts; Float starts at `from`. *value must outlive the tween, or
+// belong to lifetimeTarget. A null pointer logs an error and gives an empty handle.
+Tween To(float* value, float end, float duration, Object* lifetimeTarget = nullptr);
+Tween To(Vec2* value, Vec2 end, float duration, Object* lifetimeTarget = nullptr);
+Tween To(Vec3* value, Vec3 end, float duration, Object* lifetimeTarget = nullptr);
+Tween Float(float from, float to, float duration, float* value, Object* lifetimeTarget = nullptr);
+
 // Calls fn once after `seconds` of real time (unscaled) unless SetUpdate(false) is called; with
 // SetLoops(n) it is called at the end of every loop. Bound to lifetimeTarget as above.
 Tween DelayedCall(float seconds, std::function<void()> fn, Object* lifetimeTarget = nullptr);

@@ -45,7 +45,7 @@ Tween Make(const char* call, Component* target, const TweenProperty& property, s
     def.target = target;
     std::copy(end.begin(), end.end(), def.end);
     def.duration = duration;
-    return target->GetWorld().System<TweenManager>().Create(std::move(def));
+    return TweenManager::Of(target->GetWorld()).Create(std::move(def));
 }
 
 }  // namespace
