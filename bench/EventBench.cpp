@@ -1,7 +1,11 @@
-// Pointer event cost: a tap (down and up, one frame each) through 1,000 UI objects - hit testing
-// through all of them, then the click going up from a deep child to its handler.
+// Pointer event cost through 1,000, 10,000 and 100,000 UI objects: a tap (down and up, one frame
+// each) and the hit test alone. The same hundred panels sit on screen at every size; the panels
+// beyond them stand in rows above the screen (a long strip scrolled away), so the objects under
+// the point stay the same while the tree grows. The floor of a tap is an idle frame of the same
+// world, timed in the same iterations: "event_us" is what one pointer event adds to its frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -16,26 +20,30 @@ using namespace Engine;
 
 namespace {
 
-constexpr int kObjects = 1000;
+constexpr int kDepth = 10;
+constexpr int kTappedPanel = 99;  // the last panel of the ten rows on screen
 
-// 100 panels of 10 nested boxes each; the tapped one is the deepest of the last panel, and the
-// button that takes the click is that panel.
-std::unique_ptr<World> UiWorld(int& clicks) {
+// Ten rows of ten panels on screen; the rest in rows above the top edge.
+Vec2 PanelPosition(int p) {
+    float above = p < 100 ? 0.0f : 1200.0f;
+    return {static_cast<float>(p % 10) * 150 - 700, static_cast<float>(p / 10) * 90 - 450 + above};
+}
+
+// Panels of ten nested boxes each; the tapped one is the deepest of panel 99, and the button that
+// takes the click is that panel.
+std::unique_ptr<World> UiWorld(int objects, int& clicks) {
     Log::SetEchoToStderr(false);
     auto world = std::make_unique<World>(WorldOptions{.assetsDir = "", .dataDir = "", .logToFile = false});
     GameObject* canvas = world->CreateObject("Canvas", nullptr, true);
     canvas->AddComponent<Canvas>();
-    for (int p = 0; p < kObjects / 10; ++p) {
+    for (int p = 0; p < objects / kDepth; ++p) {
         GameObject* parent = canvas;
-        for (int d = 0; d < 10; ++d) {
+        for (int d = 0; d < kDepth; ++d) {
             GameObject* go = world->CreateObject("Box", parent, true);
             go->SetSizeDelta({static_cast<float>(200 - d * 10), static_cast<float>(200 - d * 10)});
-            go->SetAnchoredPosition(
-                d == 0 ? Vec2{static_cast<float>(p % 10) * 150 - 700, static_cast<float>(p / 10) * 90 - 450}
-                       : Vec2{2, 2});
+            go->SetAnchoredPosition(d == 0 ? PanelPosition(p) : Vec2{2, 2});
             go->AddComponent<Image>();
-            if (d == 0 && p == kObjects / 10 - 1)
-                go->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+            if (d == 0 && p == kTappedPanel) go->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
             parent = go;
         }
     }
@@ -44,29 +52,47 @@ std::unique_ptr<World> UiWorld(int& clicks) {
     return world;
 }
 
-void BM_TapThrough1000UiObjects(benchmark::State& state) {
+// Panel 99's centre, in screen pixels (1920 x 1080: canvas + (960, 540), y down).
+constexpr Vec2 kTapPoint{960 + 9 * 150 - 700 + 18, 540 - (9 * 90 - 450) - 18};
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void BM_TapThroughUiObjects(benchmark::State& state) {
     int clicks = 0;
-    auto world = UiWorld(clicks);
+    auto world = UiWorld(static_cast<int>(state.range(0)), clicks);
     Input& input = world->System<Input>();
-    // The last panel's centre, in screen pixels (1920 x 1080: canvas + (960, 540), y down).
-    Vec2 at{960 + 9 * 150 - 700 + 18, 540 - (9 * 90 - 450) - 18};
+    double tapSeconds = 0, idleSeconds = 0;
     for (auto _ : state) {
-        input.Push({0, PointerPhase::Down, at});
+        auto start = std::chrono::steady_clock::now();
+        input.Push({0, PointerPhase::Down, kTapPoint});
         world->Frame(1.0 / 60.0);
-        input.Push({0, PointerPhase::Up, at});
+        input.Push({0, PointerPhase::Up, kTapPoint});
         world->Frame(1.0 / 60.0);
+        double tap = Seconds(start);
+        state.SetIterationTime(tap);
+        tapSeconds += tap;
+        start = std::chrono::steady_clock::now();
+        world->Frame(1.0 / 60.0);
+        world->Frame(1.0 / 60.0);
+        idleSeconds += Seconds(start);
     }
     if (clicks != static_cast<int>(state.iterations())) state.SkipWithError("the taps did not click");
     state.SetItemsProcessed(state.iterations() * 2);  // pointer events
+    double n = static_cast<double>(state.iterations());
+    state.counters["event_us"] = (tapSeconds - idleSeconds) / n / 2 * 1e6;
+    state.counters["tap_vs_idle"] = tapSeconds / idleSeconds;
 }
-BENCHMARK(BM_TapThrough1000UiObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapThroughUiObjects)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raycast1000UiObjects(benchmark::State& state) {
+void BM_RaycastUiObjects(benchmark::State& state) {
     int clicks = 0;
-    auto world = UiWorld(clicks);
+    auto world = UiWorld(static_cast<int>(state.range(0)), clicks);
     auto& events = world->System<EventSystem>();
-    for (auto _ : state) benchmark::DoNotOptimize(events.Raycast({900, 500}));
+    for (auto _ : state) benchmark::DoNotOptimize(events.Raycast(kTapPoint));
+    if (!events.Raycast(kTapPoint)) state.SkipWithError("the point hits nothing");
 }
-BENCHMARK(BM_Raycast1000UiObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastUiObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

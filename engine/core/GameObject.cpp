@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -9,6 +11,35 @@
 #include "engine/core/World.h"
 
 namespace Engine {
+
+namespace {
+
+// Several worlds may live on several threads (tests); a count that misses a step is still a
+// different count, which is all a cache asks of it.
+std::atomic<uint64_t> layoutChanges{1};
+std::atomic<uint64_t> hierarchyChanges{1};
+
+void Count(std::atomic<uint64_t>& counter) {
+    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// Bit for bit, so that writing the value already there is no change (a canvas refitted every
+// frame) while a -0 for a 0 still is.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+uint64_t GameObject::LayoutChanges() { return layoutChanges.load(std::memory_order_relaxed); }
+uint64_t GameObject::HierarchyChanges() { return hierarchyChanges.load(std::memory_order_relaxed); }
+void GameObject::NoteLayoutChange() { Count(layoutChanges); }
+
+void GameObject::NoteHierarchyChange() {
+    Count(hierarchyChanges);
+    Count(layoutChanges);
+}
 
 GameObject::GameObject(World& w, std::string n) : world(&w), name(std::move(n)) {}
 
@@ -21,11 +52,16 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;
+    NoteLayoutChange();
     Lifecycle::Refresh(*this);
 }
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
     child->parent = this;
+    // The whole subtree, not only up to the first stale object: a tree built outside any scene
+    // was never cached, and its objects were written directly while it was being put together.
+    child->MarkCacheStale(true);
+    NoteHierarchyChange();
     child->SetSceneRecursive(scene);
     if (index < 0 || index >= static_cast<int>(children.size())) children.push_back(std::move(child));
     else children.insert(children.begin() + index, std::move(child));
@@ -39,6 +75,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent = nullptr;
+    MarkCacheStale(false);
+    NoteHierarchyChange();
     return self;
 }
 
@@ -92,6 +130,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + index, std::move(self));
+    NoteHierarchyChange();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -144,6 +183,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->gameObject = this;
     if (!raw->type) raw->type = TypeRegistry::Instance().Find(std::type_index(typeid(*raw)));
     components.push_back(std::move(component));
+    NoteLayoutChange();
     Lifecycle::ComponentAdded(*raw);
     return raw;
 }
@@ -152,6 +192,45 @@ Component* GameObject::GetComponentByType(const std::string& typeName) const {
     for (const auto& c : components)
         if (!c->IsDestroying() && c->TypeName() == typeName) return c.get();
     return nullptr;
+}
+
+void GameObject::TransformChanged() {
+    MarkCacheStale(false);
+    NoteLayoutChange();
+}
+
+void GameObject::MarkCacheStale(bool wholeSubtree) {
+    // A fresh cache needs fresh ones above it, so below a stale object everything is stale already.
+    if (cacheStale && !wholeSubtree) return;
+    cacheStale = true;
+    for (auto& c : children) c->MarkCacheStale(wholeSubtree);
+}
+
+void GameObject::UpdateCache() const {
+    if (!cacheStale) return;
+    Rect pr{};
+    if (parent) {
+        parent->UpdateCache();
+        pr = parent->cachedRect;
+    }
+    if (rect) {
+        Vec2 span = rect->anchorMax - rect->anchorMin;
+        Vec2 size{rect->sizeDelta.x + span.x * pr.width, rect->sizeDelta.y + span.y * pr.height};
+        cachedRect = {-rect->pivot.x * size.x, -rect->pivot.y * size.y, size.x, size.y};
+        Vec2 pmin = pr.Min(), psize{pr.width, pr.height};
+        Vec2 amin = pmin + rect->anchorMin.Scaled(psize);
+        Vec2 amax = pmin + rect->anchorMax.Scaled(psize);
+        Vec2 reference{Lerp(amin.x, amax.x, rect->pivot.x), Lerp(amin.y, amax.y, rect->pivot.y)};
+        Vec2 p = reference + rect->anchoredPosition;
+        cachedLocalPosition = {p.x, p.y, localPosition.z};
+    } else {
+        cachedRect = {};
+        cachedLocalPosition = localPosition;
+    }
+    Mat4 local = Mat4::TRS(cachedLocalPosition, localRotation, localScale);
+    cachedWorld = !parent || parent->isSceneRoot ? local : parent->cachedWorld * local;
+    // Outside a scene the fields are written directly while a tree is loaded or copied: no cache.
+    if (scene) cacheStale = false;
 }
 
 Vec2 GameObject::AnchorReference() const {
@@ -164,24 +243,41 @@ Vec2 GameObject::AnchorReference() const {
 
 Vec3 GameObject::LocalPosition() const {
     if (!rect) return localPosition;
-    Vec2 p = AnchorReference() + rect->anchoredPosition;
-    return {p.x, p.y, localPosition.z};
+    UpdateCache();
+    return cachedLocalPosition;
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {
     if (!rect) {
+        if (Same(localPosition, p)) return;
         localPosition = p;
+        TransformChanged();
         return;
     }
-    rect->anchoredPosition = p.XY() - AnchorReference();
+    Vec2 anchored = p.XY() - AnchorReference();
+    if (Same(rect->anchoredPosition, anchored) && Same(localPosition.z, p.z)) return;
+    rect->anchoredPosition = anchored;
     localPosition.z = p.z;
+    TransformChanged();
+}
+
+void GameObject::SetLocalRotation(Quat q) {
+    if (Same(localRotation, q)) return;
+    localRotation = q;
+    TransformChanged();
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+    if (Same(localScale, s)) return;
+    localScale = s;
+    TransformChanged();
 }
 
 Mat4 GameObject::LocalMatrix() const { return Mat4::TRS(LocalPosition(), localRotation, localScale); }
 
 Mat4 GameObject::WorldMatrix() const {
-    if (!parent || parent->isSceneRoot) return LocalMatrix();
-    return parent->WorldMatrix() * LocalMatrix();
+    UpdateCache();
+    return cachedWorld;
 }
 
 Vec3 GameObject::Position() const { return WorldMatrix().Translation(); }
@@ -200,8 +296,8 @@ Quat GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(Quat q) {
-    if (!parent || parent->isSceneRoot) localRotation = q;
-    else localRotation = parent->Rotation().Inverse() * q;
+    if (!parent || parent->isSceneRoot) SetLocalRotation(q);
+    else SetLocalRotation(parent->Rotation().Inverse() * q);
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -209,38 +305,57 @@ Vec3 GameObject::LossyScale() const {
     return parent->LossyScale().Scaled(localScale);
 }
 
+RectTransform* GameObject::GetRectTransform() {
+    if (rect) TransformChanged();
+    return rect.get();
+}
+
 RectTransform& GameObject::EnsureRect() {
     if (!rect) {
         Vec3 p = localPosition;
         rect = std::make_unique<RectTransform>();
-        SetLocalPosition(p);
+        // The anchored position that keeps the object where it was.
+        rect->anchoredPosition = p.XY() - AnchorReference();
     }
+    TransformChanged();
     return *rect;
 }
 
 Rect GameObject::LocalRect() const {
     if (!rect) return {};
-    Vec2 s = Size();
-    return {-rect->pivot.x * s.x, -rect->pivot.y * s.y, s.x, s.y};
+    UpdateCache();
+    return cachedRect;
 }
 
 Vec2 GameObject::Size() const {
     if (!rect) return {};
-    Rect pr = parent ? parent->LocalRect() : Rect{};
-    Vec2 span = rect->anchorMax - rect->anchorMin;
-    return {rect->sizeDelta.x + span.x * pr.width, rect->sizeDelta.y + span.y * pr.height};
+    UpdateCache();
+    return {cachedRect.width, cachedRect.height};
 }
 
 void GameObject::SetAnchoredPosition(Vec2 p) {
-    if (rect) rect->anchoredPosition = p;
-    else localPosition = {p.x, p.y, localPosition.z};
+    if (!rect) {
+        SetLocalPosition({p.x, p.y, localPosition.z});
+        return;
+    }
+    if (Same(rect->anchoredPosition, p)) return;
+    rect->anchoredPosition = p;
+    TransformChanged();
+}
+
+void GameObject::SetSizeDelta(Vec2 s) {
+    if (rect && Same(rect->sizeDelta, s)) return;
+    EnsureRect().sizeDelta = s;
+    TransformChanged();
 }
 
 void GameObject::SetSizeWithCurrentAnchors(int axis, float size) {
-    auto& r = EnsureRect();
+    if (!rect) EnsureRect();
     Rect pr = parent ? parent->LocalRect() : Rect{};
-    if (axis == 0) r.sizeDelta.x = size - (r.anchorMax.x - r.anchorMin.x) * pr.width;
-    else r.sizeDelta.y = size - (r.anchorMax.y - r.anchorMin.y) * pr.height;
+    Vec2 delta = rect->sizeDelta;
+    if (axis == 0) delta.x = size - (rect->anchorMax.x - rect->anchorMin.x) * pr.width;
+    else delta.y = size - (rect->anchorMax.y - rect->anchorMin.y) * pr.height;
+    SetSizeDelta(delta);
 }
 
 }  // namespace Engine

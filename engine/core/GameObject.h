@@ -5,7 +5,14 @@
 // Objects are owned by their parent (scene roots by their scene). Create them through
 // World::CreateObject or World::Instantiate, destroy them through World::Destroy (deferred to the
 // end of the frame). Hold Ref<GameObject> to keep a reference that can outlive the object.
+//
+// An object in a scene keeps its size, local position and world matrix until something they
+// depend on changes (its own transform or rect, a parent's, its parent): the setters mark the
+// subtree stale and the next read recomputes. A rect transform written through the reference
+// EnsureRect() or GetRectTransform() hands out counts as changed at that call, so write it before
+// reading any size or position below it again.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -94,11 +101,11 @@ public:
     Vec3 LocalPosition() const;
     void SetLocalPosition(Vec3 p);
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat q) { localRotation = q; }
+    void SetLocalRotation(Quat q);
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s);
     Vec3 Position() const;
     void SetPosition(Vec3 p);
     Quat Rotation() const;
@@ -111,9 +118,10 @@ public:
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().MultiplyPoint(world); }
 
-    // Rect transform (UI objects); null on objects without one.
-    RectTransform* GetRectTransform() { return rect.get(); }
+    // Rect transform (UI objects); null on objects without one. The writable forms count as a change.
+    RectTransform* GetRectTransform();
     const RectTransform* GetRectTransform() const { return rect.get(); }
+    bool HasRect() const { return rect != nullptr; }
     RectTransform& EnsureRect();
     // The object's rectangle in its own local space (pivot at the origin); empty without a rect.
     Rect LocalRect() const;
@@ -121,9 +129,18 @@ public:
     Vec2 AnchoredPosition() const { return rect ? rect->anchoredPosition : LocalPosition().XY(); }
     void SetAnchoredPosition(Vec2 p);
     Vec2 SizeDelta() const { return rect ? rect->sizeDelta : Vec2{}; }
-    void SetSizeDelta(Vec2 s) { EnsureRect().sizeDelta = s; }
+    void SetSizeDelta(Vec2 s);
     // Sets the size along x or y through sizeDelta, whatever the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // Counts of changes to the objects of every world; they only grow, so a cache of what is drawn
+    // or hit keeps the counts it was made at and is current while they are the same.
+    // LayoutChanges: a place, size, rotation or scale, a parent, a sibling order, an activation,
+    // an added component, or NoteLayoutChange. HierarchyChanges: a parent or a sibling order.
+    static uint64_t LayoutChanges();
+    static uint64_t HierarchyChanges();
+    // For what such a cache refers to that changes outside the objects (a graphic going away).
+    static void NoteLayoutChange();
 
 private:
     friend class World;
@@ -133,6 +150,11 @@ private:
     friend class Resources;
 
     Vec2 AnchorReference() const;
+    // Marks the caches of this subtree stale and counts a layout change.
+    void TransformChanged();
+    void MarkCacheStale(bool wholeSubtree);
+    void UpdateCache() const;
+    static void NoteHierarchyChange();
     void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
     std::unique_ptr<GameObject> DetachFromParent();
     void SetSceneRecursive(Scene* s);
@@ -151,6 +173,11 @@ private:
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
     std::unique_ptr<RectTransform> rect;
+    // Derived from the transforms above; valid while cacheStale is false (only ever in a scene).
+    mutable bool cacheStale = true;
+    mutable Vec3 cachedLocalPosition;
+    mutable Rect cachedRect;
+    mutable Mat4 cachedWorld;
 };
 
 template <class T, class... Args>

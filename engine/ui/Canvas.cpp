@@ -1,10 +1,11 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -12,19 +13,6 @@
 namespace Engine {
 
 ENGINE_REGISTER_TYPE(Canvas)
-
-namespace {
-
-void CollectCanvases(GameObject& go, std::vector<Canvas*>& out) {
-    if (!go.ActiveInHierarchy()) return;
-    for (const auto& c : go.Components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get());
-            canvas && canvas->IsActiveAndEnabled() && canvas->SortsItself())
-            out.push_back(canvas);
-    for (const auto& child : go.Children()) CollectCanvases(*child, out);
-}
-
-}  // namespace
 
 void Canvas::Reflect(TypeBuilder<Canvas>& b) {
     b.Field("sortingLayer", &Canvas::sortingLayer).Field("sortingOrder", &Canvas::sortingOrder);
@@ -37,15 +25,28 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
+Canvas::~Canvas() {
+    // Canvases below this one may become roots.
+    if (GameObject* go = GetGameObject())
+        if (auto* registry = go->GetWorld().FindSystem<CanvasRegistry>()) registry->Invalidate();
+}
+
 void Canvas::FitToScreen(int screenWidth, int screenHeight) {
-    if (!IsRootCanvas()) return;
+    if (IsRootCanvas()) FitRoot(screenWidth, screenHeight);
+}
+
+void Canvas::FitRoot(int screenWidth, int screenHeight) {
     GameObject& go = *GetGameObject();
     Vec2 size = ScreenMapping(screenWidth, screenHeight).CanvasSize();
     if (auto* scaler = go.GetComponent<CanvasScaler>()) size = scaler->CanvasSize(screenWidth, screenHeight);
-    RectTransform& r = go.EnsureRect();
-    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = size;
-    r.anchoredPosition = {0, 0};
+    // Every frame refits: only what differs is written, so a canvas that fits changes nothing.
+    const RectTransform* now = std::as_const(go).GetRectTransform();
+    const Vec2 middle{0.5f, 0.5f};
+    if (!now || !(now->anchorMin == middle && now->anchorMax == middle && now->pivot == middle)) {
+        RectTransform& r = go.EnsureRect();
+        r.anchorMin = r.anchorMax = r.pivot = middle;
+    }
+    go.SetSizeDelta(size);
     // The camera shows 2 x 5.4 world units of height: the canvas's height fills it.
     float worldScale = 2 * ScreenMapping::kCameraHalfHeight / size.y;
     go.SetRotation(Quat{});
@@ -56,28 +57,33 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
         {safeDiv(worldScale, parentScale.x), safeDiv(worldScale, parentScale.y), safeDiv(worldScale, parentScale.z)});
 }
 
-std::vector<Canvas*> Canvas::DrawOrder(World& world) {
-    std::vector<Canvas*> out;
-    CollectCanvases(world.ActiveScene().Root(), out);
-    CollectCanvases(world.PersistentScene().Root(), out);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        return a->sortingOrder < b->sortingOrder;
-    });
-    return out;
+const std::vector<Canvas*>& Canvas::DrawOrder(World& world) { return world.System<CanvasRegistry>().DrawOrder(); }
+
+void Canvas::FitRootCanvases(World& world, int screenWidth, int screenHeight) {
+    auto& registry = world.System<CanvasRegistry>();
+    const std::vector<Canvas*>& canvases = registry.DrawOrder();
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (registry.IsRoot(i)) canvases[i]->FitRoot(screenWidth, screenHeight);
 }
 
 void Canvas::FitRootCanvases(World& world) {
-    for (Canvas* c : DrawOrder(world))
-        if (c->IsRootCanvas()) c->FitToScreen(world.App().screenWidth, world.App().screenHeight);
+    FitRootCanvases(world, world.App().screenWidth, world.App().screenHeight);
 }
 
 void Canvas::Awake() {
     World& world = GetWorld();
+    // Whether the canvases below are roots depends on this one, enabled or not.
+    world.System<CanvasRegistry>().Invalidate();
     FitToScreen(world.App().screenWidth, world.App().screenHeight);
     // Canvases are what the display shows and what the pointer reaches.
     world.System<EventSystem>();
     world.System<CanvasPainter>();
+}
+
+void Canvas::OnEnable() { GetWorld().System<CanvasRegistry>().Add(*this); }
+
+void Canvas::OnDisable() {
+    if (auto* registry = GetWorld().FindSystem<CanvasRegistry>()) registry->Remove(*this);
 }
 
 }  // namespace Engine

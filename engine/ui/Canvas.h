@@ -19,6 +19,8 @@ class World;
 
 class Canvas : public Component {
 public:
+    ~Canvas() override;
+
     int sortingLayer = 0;
     int sortingOrder = 0;
     bool overrideSorting = false;
@@ -32,15 +34,24 @@ public:
     void FitToScreen(int screenWidth, int screenHeight);
 
     // The active canvases that sort themselves, in draw order (the active scene's before the
-    // persistent scene's at equal layer and order).
-    static std::vector<Canvas*> DrawOrder(World& world);
-    // Fits every active root canvas to the world's screen (App().screenWidth x screenHeight).
+    // persistent scene's at equal layer and order). Kept by the world's CanvasRegistry: valid
+    // until the next call or until a canvas is enabled or disabled.
+    static const std::vector<Canvas*>& DrawOrder(World& world);
+    // Fits every active root canvas to a screen of that many pixels; a canvas that fits already
+    // is left as it is.
+    static void FitRootCanvases(World& world, int screenWidth, int screenHeight);
+    // ... to the world's screen (App().screenWidth x screenHeight).
     static void FitRootCanvases(World& world);
 
 protected:
     // Fits itself at once, so that code run at creation sees the right size, and makes sure the
     // world has an event system.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void FitRoot(int screenWidth, int screenHeight);
 };
 
 }  // namespace Engine

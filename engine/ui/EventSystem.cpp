@@ -4,10 +4,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventDispatch.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSettings.h"
-#include "engine/ui/UiWalker.h"
 
 namespace Engine {
 
@@ -21,16 +19,8 @@ EventSystem::EventSystem(World& w) : world(w), input(w.System<Input>()) {
 
 GameObject* EventSystem::Raycast(Vec2 screenPosition) {
     ScreenMapping mapping = ScreenMapping::Of(world);
-    GameObject* top = nullptr;
-    // The walk is in draw order, so the last hit is the one drawn on top.
-    UiWalker::Walk(world, mapping, [&](const UiNode& node) {
-        if (!node.graphic.raycastTarget || !node.blocksRaycasts) return;
-        if (node.clip.Clipped() && !node.clip.Contains(screenPosition)) return;
-        Rect r = node.object.LocalRect();
-        if (r.width <= 0 || r.height <= 0) return;
-        if (ScreenQuad::Project(r, node.world, mapping).Contains(screenPosition)) top = &node.object;
-    });
-    return top;
+    if (!hits.Current(world, mapping)) hits.Rebuild(world, mapping);
+    return hits.Hit(screenPosition);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UiHitIndex.h"
 
 namespace Engine {
 
@@ -31,7 +32,11 @@ public:
     void SetSelected(GameObject* go) { selected = go; }
 
     // The topmost active raycast target under a screen point (pixels, origin top-left), or null.
+    // Looks only at what is drawn around the point, as the last draw (or the last hit test, when
+    // nothing was drawn since the UI changed) recorded it.
     GameObject* Raycast(Vec2 screenPosition);
+    // The record of what pointers can hit; the canvas renderer refreshes it as it draws.
+    UiHitIndex& Hits() { return hits; }
     // Whether a pointer is over a raycast target: that pointer, or any pointer when -1.
     bool IsPointerOverGameObject(int pointerId = -1) const;
 
@@ -60,6 +65,7 @@ private:
     World& world;
     Input& input;
     std::vector<Pointer> pointers;
+    UiHitIndex hits;
     Ref<GameObject> selected;
     float dragThreshold = 10;
 };

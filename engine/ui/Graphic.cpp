@@ -1,8 +1,12 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/GameObject.h"
+
 namespace Engine {
 
 ENGINE_REGISTER_TYPE(Graphic)
+
+Graphic::~Graphic() { GameObject::NoteLayoutChange(); }
 
 void Graphic::Reflect(TypeBuilder<Graphic>& b) {
     b.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);

@@ -12,6 +12,9 @@ class DrawContext;
 
 class Graphic : public Component {
 public:
+    // A record of what pointers can hit may point at this graphic: its going away is a change.
+    ~Graphic() override;
+
     Color color = Color::White();
     bool raycastTarget = true;
 

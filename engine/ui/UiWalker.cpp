@@ -47,28 +47,6 @@ private:
     std::unordered_map<const TypeInfo*, uint8_t> roles;
 };
 
-void ApplyGroups(const GameObject& go, float& alpha, bool& blocks) {
-    for (const auto& c : go.Components()) {
-        if (!(UiRoleTable::Instance().Of(*c) & kGroup)) continue;
-        auto* group = static_cast<const CanvasGroup*>(c.get());
-        if (!group->Enabled()) continue;
-        if (group->ignoreParentGroups) {
-            alpha = group->alpha;
-            blocks = group->blocksRaycasts;
-        } else {
-            alpha *= group->alpha;
-            blocks = blocks && group->blocksRaycasts;
-        }
-    }
-}
-
-// The groups' state just above `go` (for a canvas drawn in its own place).
-void InheritedGroups(const GameObject* go, float& alpha, bool& blocks) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* g = go; g; g = g->Parent()) chain.push_back(g);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyGroups(**it, alpha, blocks);
-}
-
 // A nested canvas that overrides the sorting is drawn in its own place, not inside its parent.
 bool SortsOnItsOwn(const GameObject& go) {
     for (const auto& c : go.Components())
@@ -119,39 +97,95 @@ bool UiClip::Contains(Vec2 p) const {
     return true;
 }
 
+bool UiTrail::BlocksRaycasts(int group) const {
+    // From the inside out: the innermost group that ignores its parents is the last one asked.
+    for (int i = group; i >= 0; i = groups[static_cast<size_t>(i)].outer) {
+        const CanvasGroup* g = groups[static_cast<size_t>(i)].group.Get();
+        if (!g || !g->Enabled()) continue;
+        if (!g->blocksRaycasts) return false;
+        if (g->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
+bool UiTrail::Contains(int mask, Vec2 p) const {
+    for (int i = mask; i >= 0; i = masks[static_cast<size_t>(i)].outer) {
+        const Mask& m = masks[static_cast<size_t>(i)];
+        bool clips = std::any_of(m.masks.begin(), m.masks.end(),
+                                 [](const Ref<Component>& c) { return c && c->IsActiveAndEnabled(); });
+        if (clips && !m.quad.Contains(p)) return false;
+    }
+    return true;
+}
+
 struct UiWalker::Context {
     const ScreenMapping& mapping;
     const Visitor& visit;
+    UiTrail* trail;
     UiClip clip;
     int nextClipId = 1;
 };
 
-void UiWalker::Walk(World& world, const ScreenMapping& mapping, const Visitor& visit) {
-    Context ctx{mapping, visit, {}, 1};
-    for (Canvas* canvas : Canvas::DrawOrder(world)) {
-        GameObject& go = *canvas->GetGameObject();
-        float alpha = 1;
-        bool blocks = true;
-        InheritedGroups(go.Parent(), alpha, blocks);
-        ctx.clip = UiClip{};
-        WalkObject(ctx, go, go.WorldMatrix(), alpha, blocks);
+void UiWalker::ApplyGroups(Context& ctx, const GameObject& go, Inherited& state) {
+    for (const auto& c : go.Components()) {
+        if (!(UiRoleTable::Instance().Of(*c) & kGroup)) continue;
+        auto* group = static_cast<CanvasGroup*>(c.get());
+        if (ctx.trail) {
+            ctx.trail->groups.push_back({group, state.groups});
+            state.groups = static_cast<int>(ctx.trail->groups.size()) - 1;
+        }
+        if (!group->Enabled()) continue;
+        if (group->ignoreParentGroups) {
+            state.alpha = group->alpha;
+            state.blocks = group->blocksRaycasts;
+        } else {
+            state.alpha *= group->alpha;
+            state.blocks = state.blocks && group->blocksRaycasts;
+        }
     }
 }
 
-void UiWalker::WalkObject(Context& ctx, GameObject& go, const Mat4& world, float alpha, bool blocks) {
-    ApplyGroups(go, alpha, blocks);
-    bool masks = false;
+void UiWalker::Walk(World& world, const ScreenMapping& mapping, const Visitor& visit, UiTrail* trail) {
+    if (trail) trail->Clear();
+    Context ctx{mapping, visit, trail, {}, 1};
+    for (Canvas* canvas : Canvas::DrawOrder(world)) {
+        GameObject& go = *canvas->GetGameObject();
+        // A canvas drawn in its own place starts with the groups above it.
+        Inherited state{1, true, -1, -1};
+        std::vector<const GameObject*> above;
+        for (const GameObject* g = go.Parent(); g; g = g->Parent()) above.push_back(g);
+        for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyGroups(ctx, **it, state);
+        ctx.clip = UiClip{};
+        WalkObject(ctx, go, state);
+    }
+}
+
+void UiWalker::WalkObject(Context& ctx, GameObject& go, Inherited state) {
+    ApplyGroups(ctx, go, state);
+    const Mat4 world = go.WorldMatrix();
+    bool masks = false, anyMask = false;
     UiRoleTable& roles = UiRoleTable::Instance();
     for (const auto& c : go.Components()) {
         uint8_t r = roles.Of(*c);
         if (r & kGraphic) {
             auto* graphic = static_cast<Graphic*>(c.get());
-            if (graphic->IsActiveAndEnabled()) ctx.visit(UiNode{go, *graphic, world, alpha, blocks, ctx.clip});
-        } else if ((r & kMask) && c->IsActiveAndEnabled()) {
-            masks = true;
+            bool enabled = graphic->IsActiveAndEnabled();
+            if (enabled || ctx.trail)
+                ctx.visit(UiNode{go, *graphic, world, state.alpha, state.blocks, ctx.clip, enabled, state.groups,
+                                 state.masks});
+        } else if (r & kMask) {
+            anyMask = true;
+            if (c->IsActiveAndEnabled()) masks = true;
         }
     }
     if (go.ChildCount() == 0) return;
+    if (anyMask && ctx.trail) {
+        UiTrail::Mask entry{{}, ScreenQuad::Project(go.LocalRect(), world, ctx.mapping), state.masks};
+        for (const auto& c : go.Components())
+            if (uint8_t r = roles.Of(*c); (r & kMask) && !(r & kGraphic)) entry.masks.emplace_back(c.get());
+        ctx.trail->masks.push_back(std::move(entry));
+        state.masks = static_cast<int>(ctx.trail->masks.size()) - 1;
+    }
     UiClip saved;
     if (masks) {
         saved = ctx.clip;
@@ -169,7 +203,7 @@ void UiWalker::WalkObject(Context& ctx, GameObject& go, const Mat4& world, float
     for (size_t i = 0; i < go.ChildCount(); ++i) {
         GameObject& child = *go.Child(i);
         if (!child.ActiveInHierarchy() || SortsOnItsOwn(child)) continue;
-        WalkObject(ctx, child, world * child.LocalMatrix(), alpha, blocks);
+        WalkObject(ctx, child, state);
     }
     if (masks) ctx.clip = std::move(saved);
 }
