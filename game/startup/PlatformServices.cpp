@@ -44,6 +44,7 @@ public:
         std::atomic<int> height{1080};
     };
     std::shared_ptr<Screen> ScreenSize() const { return screen; }
+    std::shared_ptr<std::atomic<bool>> Windowed() const { return windowed; }
 
     void OnPhase(Engine::FramePhase phase) override {
         if (phase != Engine::FramePhase::Input) return;
@@ -64,12 +65,16 @@ public:
     void PassOnScreen() {
         screen->width.store(world.App().screenWidth);
         screen->height.store(world.App().screenHeight);
+        // The window may open after the services start (the app opens it after the first scene).
+        const auto* display = world.FindSystem<Engine::Display>();
+        windowed->store(display && display->Mode() == Engine::DisplayMode::Window);
     }
 
 private:
     Engine::World& world;
     std::shared_ptr<std::atomic<double>> seconds = std::make_shared<std::atomic<double>>(0.0);
     std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+    std::shared_ptr<std::atomic<bool>> windowed = std::make_shared<std::atomic<bool>>(false);
     bool lastReachable = true;
 };
 
@@ -90,8 +95,10 @@ void StartPlatformServices(Engine::World& world) {
         const int height = screen->height.load();
         return Services::ScreenMetrics{screen->width.load(), height, static_cast<float>(height) / kScreenHeightDp};
     };
-    const auto* display = world.FindSystem<Engine::Display>();
-    if (!display || display->Mode() != Engine::DisplayMode::Window) host.adsCloseAfter = kHeadlessAdsCloseAfter;
+    host.adsCloseAfter = [windowed = bridge.Windowed()]() -> std::optional<std::chrono::milliseconds> {
+        if (windowed->load()) return std::nullopt;
+        return kHeadlessAdsCloseAfter;
+    };
     Services::Initialize(std::move(host));
     Services::Ads::SetAdPresenter(Brix::Ads::TestAdPresenter::ForWorld(world));
     bridge.PassOnReachability(true);

@@ -118,7 +118,8 @@ ScreenMetrics ServiceRuntime::Screen() const {
 }
 
 std::optional<std::chrono::milliseconds> ServiceRuntime::AdsCloseAfter() const {
-    return CurrentHost()->given.adsCloseAfter;
+    auto current = CurrentHost();
+    return current->given.adsCloseAfter ? current->given.adsCloseAfter() : std::nullopt;
 }
 
 ServiceSettings ServiceRuntime::Settings() const {

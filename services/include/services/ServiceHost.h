@@ -41,10 +41,11 @@ struct ServiceHost {
     // Empty: the ScreenMetrics defaults (a 1920 x 1080 phone screen at density 3).
     std::function<ScreenMetrics()> screen;
 
-    // Set (headless runs, where nobody can press a close button): a full-screen ad closes itself
-    // this long after it opened, a rewarded one earning its reward first; on the clock the
-    // latencies pass on. Unset: it stays up until the player closes it (Ads::TestAds::Close).
-    std::optional<std::chrono::milliseconds> adsCloseAfter;
+    // Asked (from any thread) when a full-screen ad opens. A time (headless runs, where nobody can
+    // press a close button): the ad closes itself that long after it opened, a rewarded one
+    // earning its reward first, on the clock the latencies pass on. Nothing, or empty: it stays up
+    // until the player closes it (Ads::TestAds::Close).
+    std::function<std::optional<std::chrono::milliseconds>()> adsCloseAfter;
 };
 
 }  // namespace Services

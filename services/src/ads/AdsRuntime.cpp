@@ -1,6 +1,7 @@
 #include "AdsRuntime.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ServiceRuntime.h"
 
@@ -85,7 +86,8 @@ void AdsRuntime::SettingsChanged(std::uint64_t journalLimitBytes) {
 
 nlohmann::ordered_json AdsRuntime::Line(const char* what) {
     nlohmann::ordered_json line;
-    line["time"] = ServiceRuntime::Instance().Now();
+    // Milliseconds are enough for a person reading it, and spare them 7.899999999999977.
+    line["time"] = std::round(ServiceRuntime::Instance().Now() * 1000) / 1000;
     line["what"] = what;
     return line;
 }

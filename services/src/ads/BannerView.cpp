@@ -42,7 +42,9 @@ ShownAd Shown(const BannerState& banner) {
 }
 
 nlohmann::ordered_json BannerLine(const char* what, const BannerState& banner) {
-    return AdsRuntime::Line(what, AdFormat::Banner, banner.adUnitId);
+    nlohmann::ordered_json line = AdsRuntime::Line(what, AdFormat::Banner, banner.adUnitId);
+    line["ad"] = banner.id;
+    return line;
 }
 
 // On the worker: the impression and paid reports of a banner that has become visible.

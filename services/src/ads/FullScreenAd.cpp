@@ -34,7 +34,9 @@ ShownAd Shown(const FullScreenAdState& ad) {
 }
 
 nlohmann::ordered_json ReportLine(const char* what, const FullScreenAdState& ad) {
-    return AdsRuntime::Line(what, ad.format, ad.adUnitId);
+    nlohmann::ordered_json line = AdsRuntime::Line(what, ad.format, ad.adUnitId);
+    line["ad"] = ad.id;
+    return line;
 }
 
 nlohmann::ordered_json ErrorLine(const char* what, const FullScreenAdState& ad, const AdError& error) {
@@ -192,6 +194,7 @@ void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request
         state->response = outcome.response;
         state->loadedAt = ServiceRuntime::Instance().Now();
         nlohmann::ordered_json line = AdsRuntime::Line("loaded", format, adUnitId);
+        line["ad"] = state->id;
         line["responseId"] = outcome.response.responseId;
         line["adapter"] = outcome.response.mediationAdapterClassName;
         current.Journal(line);

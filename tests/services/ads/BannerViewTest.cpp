@@ -13,7 +13,7 @@ protected:
         Services::Reset();
         Services::SetLatenciesOnHostClock(true);
         Services::Initialize(
-            {folder, nullptr, [this] { return clockSeconds.load(); }, [screen] { return screen; }, std::nullopt});
+            {folder, nullptr, [this] { return clockSeconds.load(); }, [screen] { return screen; }, nullptr});
         SetUpAds();
     }
 

@@ -134,8 +134,8 @@ TEST_P(FullScreenFormats, AnAdShowingBlocksAnotherShowUntilItCloses) {
 TEST_P(FullScreenFormats, HeadlessTheAdClosesItselfAfterTheHostsTime) {
     Services::Reset();
     Services::SetLatenciesOnHostClock(true);
-    Services::Initialize(
-        {folder, nullptr, [this] { return clockSeconds.load(); }, nullptr, std::chrono::milliseconds(3000)});
+    Services::Initialize({folder, nullptr, [this] { return clockSeconds.load(); }, nullptr,
+                          [] { return std::chrono::milliseconds(3000); }});
     SetUpAds();
     auto ad = LoadAd();
     ASSERT_NE(ad, nullptr);
