@@ -70,6 +70,8 @@ void AdsAdmob::Setup() {
         return;
     }
     if (config->isBlockAds) return;
+    // Wanted from the start, so that a HideBanner before the SDK has started still counts.
+    bannerWanted = config->autoShowBanner;
     if (!config->useTestID) {
         struct Slot {
             bool used;
@@ -110,9 +112,8 @@ void AdsAdmob::OnInitialized(const Sdk::InitializationStatus& status) {
         Sdk::MediationAdapter::SetAdapterMetadata(name, "is_child_directed", "true");
         Sdk::MediationAdapter::SetAdapterMetadata(name, "is_deviceid_optout", "true");
     }
-    if (config->autoShowBanner) bannerWanted = true;
-    // A show asked for before the SDK was ready is served now.
-    if (bannerWanted) RequestBanner();
+    // The auto-shown banner loads now; a show asked for before the SDK was ready is served now.
+    if (config->autoShowBanner || bannerWanted) RequestBanner();
     RequestRewardVideo();
     RequestInterstitial();
     if (config->useAOA) LoadAppOpenAd();

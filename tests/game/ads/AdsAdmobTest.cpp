@@ -271,7 +271,7 @@ TEST_F(AdsAdmobTest, TheBannerIsOnScreenExactlyWhileItIsWanted) {
          true,
          {LoadResult::NetworkError, LoadResult::Fill},
          [this] {
-             Seconds(0.5);
+             Seconds(0.6);
              admob->HideBanner();
              Seconds(3);
          },
@@ -300,10 +300,20 @@ TEST_F(AdsAdmobTest, TheBannerIsOnScreenExactlyWhileItIsWanted) {
          },
          1,
          1},
+        {"auto-shown but hidden before the SDK started: loaded, never on screen",
+         true,
+         {},
+         [this] {
+             admob->HideBanner();
+             Seconds(1);
+         },
+         0,
+         1},
         {"hidden before it loaded: never on screen",
          false,
          {},
          [this] {
+             Seconds(0.1);
              admob->ShowBanner();
              admob->HideBanner();
              Seconds(1);
@@ -318,7 +328,6 @@ TEST_F(AdsAdmobTest, TheBannerIsOnScreenExactlyWhileItIsWanted) {
         Answer([&](Services::Ads::AdSettings& a) { a.banner.loads = c.loads; });
         size_t viewsBefore = Journal("banner_create").size();
         Start();
-        Seconds(0.1);
         c.steps();
         EXPECT_EQ(banners->Visible(), c.visible) << c.name;
         EXPECT_EQ(Journal("banner_create").size() - viewsBefore, static_cast<size_t>(c.views)) << c.name;
