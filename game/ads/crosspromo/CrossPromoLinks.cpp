@@ -11,7 +11,7 @@ namespace Brix::Ads::CrossPromo {
 TukiAdsManager* CrossPromoLinks::House(const Engine::Ref<TukiAdsManager>& chosen) {
     if (TukiAdsManager* house = chosen.Get()) return house;
     AdsManager* manager = AdsManager::Instance();
-    return manager ? manager->GetComponent<TukiAdsManager>() : nullptr;
+    return manager ? manager->TukiAdsControl() : nullptr;
 }
 
 void CrossPromoLinks::AskToOpen(Engine::Component* widget, const std::string& url, std::function<void()> onOpened) {
