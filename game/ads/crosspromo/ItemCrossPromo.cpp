@@ -51,8 +51,8 @@ void ItemCrossPromo::InitItem(std::shared_ptr<Engine::Sprite> img) {
         packageName = slash == std::string::npos ? name : name.substr(slash + 1);
     }
     if (icon) icon->SetSprite(std::move(img));
-    clickSub.Clear();
-    if (buttonIcon) clickSub.Listen(buttonIcon->onClick, [this] { OnIconClick(); });
+    forLifetime.Clear();
+    if (buttonIcon) forLifetime.Listen(buttonIcon->onClick, [this] { OnIconClick(); });
 }
 
 void ItemCrossPromo::OnIconClick() {

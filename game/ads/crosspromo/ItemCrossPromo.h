@@ -39,6 +39,9 @@ public:
     // The store page address of `package`, or "" when it is no package identifier.
     static std::string StoreUrl(const std::string& package);
 
+protected:
+    void OnDestroy() override { forLifetime.Clear(); }
+
 private:
-    Engine::Subscriptions clickSub;
+    Engine::Subscriptions forLifetime;
 };
