@@ -2,7 +2,7 @@
 // one run. The floor (a hand-written ease-and-lerp loop) and the peer are timed inside the same
 // benchmark iterations as ours, one after the other, so their ratios hold on a busy machine:
 // - 10,000 and 100,000 running yoyo float tweens per frame (ratio_to_floor);
-// - 65,536 long float tweens, through a std::function sink and written straight to a float
+// - 65,536 long float tweens, through a std::function setter and written straight to a float
 //   (ratio_to_floor, claw_over_ours);
 // - 10,000 tweens of scene objects; starting and finishing 10,000 tweens;
 // - making 65,536 tweens (and their first frame) in a fresh world and in a world whose pool
@@ -212,10 +212,17 @@ void MakeOurFloats(std::vector<float>& values) {
     }
 }
 
+// Written straight to the float, with no setter in between.
+void MakeOurDirectFloats(std::vector<float>& values) {
+    for (int i = 0; i < kPeerTweens; ++i) Tweens::Float(0, 1, kLong, &values[static_cast<size_t>(i)]);
+}
+
+// direct:0 through a std::function setter, direct:1 written through a pointer.
 void BM_Peer64kFloats(benchmark::State& state) {
     World world(QuietWorld());
     std::vector<float> values(kPeerTweens, 0.0f);
-    MakeOurFloats(values);
+    if (state.range(0)) MakeOurDirectFloats(values);
+    else MakeOurFloats(values);
     world.Frame(kFrame);
     PlainLoop plain(kPeerTweens, Long);
     std::vector<double> clawValues(kPeerTweens, 0.0);
@@ -226,7 +233,7 @@ void BM_Peer64kFloats(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
     benchmark::DoNotOptimize(clawValues.data());
 }
-BENCHMARK(BM_Peer64kFloats)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer64kFloats)->ArgName("direct")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Making 65,536 tweens and running the frame they start in. Cold: in a world that has made none
 // yet, against a new claw group. Warm: in a world whose pool has held 65,536 tweens that have

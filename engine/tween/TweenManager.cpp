@@ -15,6 +15,8 @@ namespace {
 // world can never match a tween of a later one.
 uint64_t nextSerial = 1;
 
+constexpr size_t kSinkAhead = 16;
+
 // The manager last looked up and its world, so that making tweens and calling on handles does
 // not look the system up every time. Cleared when that manager goes.
 World* cachedWorld = nullptr;
@@ -274,10 +276,14 @@ void TweenManager::Update(float scaledSeconds, float realSeconds) {
     // Records are read by index: a setter or callback that makes a tween may move them all.
     for (size_t i = 0, n = hot.size(); i < n; ++i) {
         Hot& h = hot[i];
-        if (h.lane == Lane::Ended) continue;
-        if (h.lane == Lane::General) {
-            Step(slotOf[i], scaledSeconds, realSeconds);
-            continue;
+        switch (h.lane) {
+            case Lane::Ended: continue;
+            case Lane::General: Step(slotOf[i], scaledSeconds, realSeconds); continue;
+            case Lane::FloatSetter:
+                // The setters are elsewhere in memory: asked for a few tweens ahead, they are there in time.
+                if (i + kSinkAhead < n) __builtin_prefetch(hot[i + kSinkAhead].sink);
+                break;
+            case Lane::FloatDirect: break;
         }
         h.elapsed += h.realTime ? realSeconds : scaledSeconds;
         if (h.elapsed >= h.duration) {
