@@ -3,6 +3,7 @@
 // beyond them stand in rows above the screen (a long strip scrolled away), so the objects under
 // the point stay the same while the tree grows. The floor of a tap is an idle frame of the same
 // world, timed in the same iterations: "event_us" is what one pointer event adds to its frame.
+// The events alone (input and event phases, no frame around them) are measured too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -85,6 +86,28 @@ void BM_TapThroughUiObjects(benchmark::State& state) {
     state.counters["tap_vs_idle"] = tapSeconds / idleSeconds;
 }
 BENCHMARK(BM_TapThroughUiObjects)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The events alone, without the rest of their frames: the input and event phases of a down and
+// an up (hit test, dispatch up the hierarchy, the button's click).
+void BM_PointerEventsUiObjects(benchmark::State& state) {
+    int clicks = 0;
+    auto world = UiWorld(static_cast<int>(state.range(0)), clicks);
+    Input& input = world->System<Input>();
+    auto& events = world->System<EventSystem>();
+    auto phases = [&] {
+        input.OnPhase(FramePhase::Input);
+        events.OnPhase(FramePhase::Events);
+    };
+    for (auto _ : state) {
+        input.Push({0, PointerPhase::Down, kTapPoint});
+        phases();
+        input.Push({0, PointerPhase::Up, kTapPoint});
+        phases();
+    }
+    if (clicks != static_cast<int>(state.iterations())) state.SkipWithError("the events did not click");
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_PointerEventsUiObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastUiObjects(benchmark::State& state) {
     int clicks = 0;

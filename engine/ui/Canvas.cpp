@@ -60,7 +60,10 @@ void Canvas::FitRoot(int screenWidth, int screenHeight) {
 const std::vector<Canvas*>& Canvas::DrawOrder(World& world) { return world.System<CanvasRegistry>().DrawOrder(); }
 
 void Canvas::FitRootCanvases(World& world, int screenWidth, int screenHeight) {
-    auto& registry = world.System<CanvasRegistry>();
+    FitRootCanvases(world.System<CanvasRegistry>(), screenWidth, screenHeight);
+}
+
+void Canvas::FitRootCanvases(CanvasRegistry& registry, int screenWidth, int screenHeight) {
     const std::vector<Canvas*>& canvases = registry.DrawOrder();
     for (size_t i = 0; i < canvases.size(); ++i)
         if (registry.IsRoot(i)) canvases[i]->FitRoot(screenWidth, screenHeight);

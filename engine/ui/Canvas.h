@@ -15,6 +15,7 @@
 
 namespace Engine {
 
+class CanvasRegistry;
 class World;
 
 class Canvas : public Component {
@@ -42,6 +43,8 @@ public:
     static void FitRootCanvases(World& world, int screenWidth, int screenHeight);
     // ... to the world's screen (App().screenWidth x screenHeight).
     static void FitRootCanvases(World& world);
+    // ... the canvases of that registry.
+    static void FitRootCanvases(CanvasRegistry& registry, int screenWidth, int screenHeight);
 
 protected:
     // Fits itself at once, so that code run at creation sees the right size, and makes sure the

@@ -1,7 +1,10 @@
 #include "engine/ui/EventDispatch.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace Engine {
@@ -13,9 +16,48 @@ Interface* As(const Component& c) {
     return dynamic_cast<Interface*>(const_cast<Component*>(&c));
 }
 
+constexpr uint8_t kTrigger = 1 << 7;
+
+uint8_t Bit(EventTriggerType kind) { return static_cast<uint8_t>(1u << static_cast<unsigned>(kind)); }
+
+// The handler interfaces a component implements, one bit per kind, or kTrigger for an event
+// trigger (which is asked for its entries). A failed dynamic_cast compares type names, and every
+// pointer event asks several of them for each object up the hierarchy; a registered type is
+// asked once.
+uint8_t ComputeKinds(const Component& c) {
+    if (dynamic_cast<const EventTrigger*>(&c)) return kTrigger;
+    uint8_t kinds = 0;
+    if (As<IPointerDownHandler>(c)) kinds |= Bit(EventTriggerType::PointerDown);
+    if (As<IPointerUpHandler>(c)) kinds |= Bit(EventTriggerType::PointerUp);
+    if (As<IPointerClickHandler>(c)) kinds |= Bit(EventTriggerType::PointerClick);
+    if (As<IBeginDragHandler>(c)) kinds |= Bit(EventTriggerType::BeginDrag);
+    if (As<IDragHandler>(c)) kinds |= Bit(EventTriggerType::Drag);
+    if (As<IEndDragHandler>(c)) kinds |= Bit(EventTriggerType::EndDrag);
+    return kinds;
+}
+
+uint8_t KindsOf(const Component& c) {
+    const TypeInfo* type = c.Type();
+    if (!type) return ComputeKinds(c);
+    // A press asks this a hundred times up a deep hierarchy: a few recent types answer without
+    // hashing.
+    struct Recent {
+        const TypeInfo* type = nullptr;
+        uint8_t kinds = 0;
+    };
+    thread_local Recent recent[16];
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 15];
+    if (slot.type == type) return slot.kinds;
+    thread_local std::unordered_map<const TypeInfo*, uint8_t> table;
+    auto it = table.find(type);
+    if (it == table.end()) it = table.emplace(type, ComputeKinds(c)).first;
+    slot = {type, it->second};
+    return it->second;
+}
+
 void Deliver(Component& c, EventTriggerType kind, PointerEventData& data) {
-    if (auto* trigger = dynamic_cast<EventTrigger*>(&c)) {
-        trigger->Invoke(kind, data);
+    if (KindsOf(c) & kTrigger) {
+        static_cast<EventTrigger&>(c).Invoke(kind, data);
         return;
     }
     switch (kind) {
@@ -32,16 +74,9 @@ void Deliver(Component& c, EventTriggerType kind, PointerEventData& data) {
 
 bool EventDispatch::Handles(const Component& c, EventTriggerType kind) {
     if (!c.IsActiveAndEnabled() || c.IsDestroying()) return false;
-    if (auto* trigger = dynamic_cast<const EventTrigger*>(&c)) return trigger->Handles(kind);
-    switch (kind) {
-        case EventTriggerType::PointerDown: return As<IPointerDownHandler>(c) != nullptr;
-        case EventTriggerType::PointerUp: return As<IPointerUpHandler>(c) != nullptr;
-        case EventTriggerType::PointerClick: return As<IPointerClickHandler>(c) != nullptr;
-        case EventTriggerType::BeginDrag: return As<IBeginDragHandler>(c) != nullptr;
-        case EventTriggerType::Drag: return As<IDragHandler>(c) != nullptr;
-        case EventTriggerType::EndDrag: return As<IEndDragHandler>(c) != nullptr;
-    }
-    return false;
+    uint8_t kinds = KindsOf(c);
+    if (kinds & kTrigger) return static_cast<const EventTrigger&>(c).Handles(kind);
+    return (kinds & Bit(kind)) != 0;
 }
 
 bool EventDispatch::Handles(const GameObject& go, EventTriggerType kind) {
@@ -58,9 +93,22 @@ GameObject* EventDispatch::FindHandler(GameObject* from, EventTriggerType kind) 
 }
 
 GameObject* EventDispatch::FindDragHandler(GameObject* from) {
-    for (GameObject* g = from; g; g = g->Parent())
-        for (auto kind : {EventTriggerType::BeginDrag, EventTriggerType::Drag, EventTriggerType::EndDrag})
-            if (Handles(*g, kind)) return g;
+    constexpr EventTriggerType kDragKinds[] = {EventTriggerType::BeginDrag, EventTriggerType::Drag,
+                                               EventTriggerType::EndDrag};
+    const uint8_t mask = Bit(kDragKinds[0]) | Bit(kDragKinds[1]) | Bit(kDragKinds[2]);
+    for (GameObject* g = from; g; g = g->Parent()) {
+        if (!g->ActiveInHierarchy()) continue;
+        for (const auto& c : g->Components()) {
+            if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+            uint8_t kinds = KindsOf(*c);
+            if (kinds & kTrigger) {
+                for (auto kind : kDragKinds)
+                    if (static_cast<const EventTrigger&>(*c).Handles(kind)) return g;
+            } else if (kinds & mask) {
+                return g;
+            }
+        }
+    }
     return nullptr;
 }
 

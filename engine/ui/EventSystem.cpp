@@ -1,8 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/EventDispatch.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSettings.h"
@@ -10,10 +13,30 @@
 namespace Engine {
 
 namespace {
+
 constexpr float kDoubleClickSeconds = 0.3f;
+
+// Whether a component is a selectable. A failed dynamic_cast compares type names, and a press asks
+// it of every component up the hierarchy; a registered type is asked once.
+bool IsSelectable(const Component& c) {
+    thread_local std::unordered_map<const TypeInfo*, bool> table;
+    const TypeInfo* type = c.Type();
+    if (!type) return dynamic_cast<const Selectable*>(&c) != nullptr;
+    auto it = table.find(type);
+    if (it == table.end()) it = table.emplace(type, dynamic_cast<const Selectable*>(&c) != nullptr).first;
+    return it->second;
 }
 
-EventSystem::EventSystem(World& w) : world(w), input(w.System<Input>()) {
+// The first selectable of an object, as GetComponent<Selectable> finds it.
+Selectable* SelectableOn(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (!c->IsDestroying() && IsSelectable(*c)) return static_cast<Selectable*>(c.get());
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(World& w) : world(w), input(w.System<Input>()), canvases(w.System<CanvasRegistry>()) {
     dragThreshold = UiSettings::Load(w)->dragThreshold;
 }
 
@@ -31,7 +54,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Events) return;
-    Canvas::FitRootCanvases(world);
+    Canvas::FitRootCanvases(canvases, world.App().screenWidth, world.App().screenHeight);
     for (const PointerSample& sample : input.FrameSamples()) Handle(sample);
 }
 
@@ -132,7 +155,7 @@ void EventSystem::Release(Pointer& p) {
 
 void EventSystem::Select(GameObject* hit) {
     for (GameObject* g = hit; g; g = g->Parent())
-        if (auto* s = g->GetComponent<Selectable>(); s && s->IsActiveAndEnabled() && s->IsInteractable()) {
+        if (auto* s = SelectableOn(*g); s && s->IsActiveAndEnabled() && s->IsInteractable()) {
             selected = g;
             return;
         }

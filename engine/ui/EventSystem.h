@@ -24,6 +24,8 @@
 
 namespace Engine {
 
+class CanvasRegistry;
+
 class EventSystem : public WorldSystem {
 public:
     explicit EventSystem(World& world);
@@ -64,6 +66,7 @@ private:
 
     World& world;
     Input& input;
+    CanvasRegistry& canvases;
     std::vector<Pointer> pointers;
     UiHitIndex hits;
     Ref<GameObject> selected;

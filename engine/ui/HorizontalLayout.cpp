@@ -31,7 +31,7 @@ void HorizontalLayout::Layout() {
     float cursor = own.x + padding;
     bool any = false;
     for (const auto& child : go->Children()) {
-        if (!child->ActiveSelf() || !child->GetRectTransform()) continue;
+        if (!child->ActiveSelf() || !child->HasRect()) continue;
         float w = TakenWidth(*child);
         if (any) cursor += spacing;
         // The child's pivot sits where its rect's middle falls, whatever its turn.
@@ -47,7 +47,7 @@ void HorizontalLayout::Layout() {
         any = true;
     }
     float width = cursor + padding - own.x;
-    if (any && go->GetRectTransform() && std::fabs(go->Size().x - width) > 0.01f) {
+    if (any && go->HasRect() && std::fabs(go->Size().x - width) > 0.01f) {
         // Keep the left edge where it is while the width changes.
         Vec3 p = go->LocalPosition();
         float left = p.x + own.x;

@@ -20,10 +20,15 @@ constexpr float kSlack = 1;
 
 }  // namespace
 
+uint64_t UiHitIndex::CanvasOrder(World& world) const {
+    if (!registry) registry = &world.System<CanvasRegistry>();
+    return registry->Version();
+}
+
 bool UiHitIndex::Current(World& world, const ScreenMapping& mapping) const {
     if (!valid || mapping.Width() != width || mapping.Height() != height) return false;
     // The canvases' order first: working it out again changes no object.
-    return canvasesAt == world.System<CanvasRegistry>().Version() && layoutAt == GameObject::LayoutChanges();
+    return canvasesAt == CanvasOrder(world) && layoutAt == GameObject::LayoutChanges();
 }
 
 void UiHitIndex::Rebuild(World& world, const ScreenMapping& mapping) {
@@ -40,7 +45,7 @@ void UiHitIndex::Begin(World& world, const ScreenMapping& mapping) {
     valid = false;
     width = mapping.Width();
     height = mapping.Height();
-    canvasesAt = world.System<CanvasRegistry>().Version();
+    canvasesAt = CanvasOrder(world);
     layoutAt = GameObject::LayoutChanges();
 }
 
@@ -52,7 +57,7 @@ void UiHitIndex::Record(const UiNode& node) {
 }
 
 void UiHitIndex::End(World& world) {
-    valid = canvasesAt == world.System<CanvasRegistry>().Version() && layoutAt == GameObject::LayoutChanges();
+    valid = canvasesAt == CanvasOrder(world) && layoutAt == GameObject::LayoutChanges();
 }
 
 bool UiHitIndex::Hits(const Entry& e, Vec2 p) const {

@@ -17,6 +17,7 @@
 
 namespace Engine {
 
+class CanvasRegistry;
 class Graphic;
 class World;
 
@@ -45,6 +46,7 @@ private:
         int groups, masks;
     };
     bool Hits(const Entry& e, Vec2 p) const;
+    uint64_t CanvasOrder(World& world) const;
     void BuildGrid();
 
     std::vector<Entry> entries;
@@ -58,6 +60,7 @@ private:
     int width = 0, height = 0;
     uint64_t layoutAt = 0;
     uint64_t canvasesAt = 0;
+    mutable CanvasRegistry* registry = nullptr;  // the world's, which lives as long as this record's owner
 };
 
 }  // namespace Engine
