@@ -54,6 +54,8 @@ protected:
         config->rv_interval = rvInterval;
         manager = AdsManager::Instance();
         ASSERT_NE(manager, nullptr);
+        rewardsAvailable = 0;
+        manager->OnRewardAvailable.AddListener([this] { ++rewardsAvailable; });
         admob = manager->AdmobControl();
         tuki = manager->TukiAdsControl();
         ASSERT_TRUE(admob && tuki);
@@ -98,6 +100,7 @@ protected:
     AdsManager* manager = nullptr;
     AdsAdmob* admob = nullptr;
     TukiAdsManager* tuki = nullptr;
+    int rewardsAvailable = 0;
 };
 
 TEST_F(AdsManagerTest, EveryThirdShowGoesToTheHouseNetworkAndTheCountersAreSavedEachTime) {
@@ -192,6 +195,7 @@ TEST_F(AdsManagerTest, InterstitialsArePacedOnTheGameClockWhichStandsStillWhileT
     ASSERT_TRUE(TestAds::Showing());
     ASSERT_TRUE(TestAds::Close());
     ASSERT_TRUE(Until([&] { return closed; }, 1));
+    EXPECT_TRUE(Until([&] { return rewardsAvailable == 2; }, 1)) << "each rewarded load is announced";
     Seconds(9);
     EXPECT_FALSE(manager->HasInters());
     Seconds(1.5);
