@@ -18,7 +18,8 @@ std::string DefaultDataDir() {
 std::string AppUsage() {
     return "usage: pomko [--data-dir DIR] [--seed N] [--headless] [--seconds S] [--assets DIR] [--scene NAME]\n"
            "             [--script FILE] [--record FILE] [--screenshot FILE.png] [--width W] [--height H] [--audio] "
-           "[--fast]";
+           "[--fast]\n"
+           "             [--frame-log FILE]";
 }
 
 namespace {
@@ -41,9 +42,10 @@ bool Check(const AppOptions& options, std::string& error) {
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& options, std::string& error) {
     const std::pair<const char*, std::string AppOptions::*> texts[] = {
-        {"--data-dir", &AppOptions::dataDir}, {"--assets", &AppOptions::assetsDir},
-        {"--scene", &AppOptions::firstScene}, {"--script", &AppOptions::script},
-        {"--record", &AppOptions::record},    {"--screenshot", &AppOptions::screenshot}};
+        {"--data-dir", &AppOptions::dataDir},  {"--assets", &AppOptions::assetsDir},
+        {"--scene", &AppOptions::firstScene},  {"--script", &AppOptions::script},
+        {"--record", &AppOptions::record},     {"--screenshot", &AppOptions::screenshot},
+        {"--frame-log", &AppOptions::frameLog}};
     options.dataDir = DefaultDataDir();
     options.assetsDir = POMKO_ASSETS_DIR;
     for (int i = 1; i < argc; ++i) {

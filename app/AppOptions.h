@@ -19,6 +19,7 @@ struct AppOptions {
     std::string script;      // play script to perform
     std::string record;      // where to write what the person did, as a play script (window only)
     std::string screenshot;  // PNG written at the end of the run
+    std::string frameLog;    // one JSON line per start-up step and frame (timings), or ""
     int width = 1920;        // window or offscreen size, pixels
     int height = 1080;
 };

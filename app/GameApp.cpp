@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/draw/Display.h"
+#include "engine/draw/RasterCache.h"
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
 
@@ -29,6 +31,8 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::SetUp() {
+    OpenFrameLog();
+    LogStep("start");
     // The services' stand-ins answer on the run's own clock (the world's real time: the test
     // clock when headless or scripted), so a --fast run gets the same answers at the same frames.
     Services::SetLatenciesOnHostClock(true);
@@ -40,6 +44,10 @@ bool GameApp::SetUp() {
     if (readOnlyData) world->Prefs().OpenReadOnly((std::filesystem::path(options.dataDir) / "prefs.json").string());
     world->App().screenWidth = options.width;
     world->App().screenHeight = options.height;
+    // The scenes and templates are parsed on a worker while the first scene waits for the services.
+    world->GetResources().Preload({"scenes", "templates"});
+    SetUpRasterCache();
+    LogStep("world");
     if (!options.script.empty()) {
         script = std::make_unique<Engine::ScriptRunner>(*world);
         if (!script->LoadFile(options.script)) {
@@ -51,9 +59,34 @@ bool GameApp::SetUp() {
     auto& audio = world->System<Engine::AudioSystem>();
     if (!options.headless || options.audio) audio.OpenMixer();
     else audio.OpenSilent();
-    if (!options.headless && !OpenDisplay()) return false;
-    if (!options.record.empty() && !StartRecording()) return false;
-    return world->LoadSceneNow(options.firstScene);
+    if (!world->LoadSceneNow(options.firstScene)) return false;
+    LogStep("first scene");
+    if (options.headless) return true;
+    FirstFrameBeforeWindow();
+    if (!OpenDisplay()) return false;
+    LogStep("window");
+    return options.record.empty() || StartRecording();
+}
+
+void GameApp::SetUpRasterCache() {
+    auto& rasters = world->System<Engine::RasterCache>();
+    // Without a usable data folder the pictures stay in memory for this run.
+    if (!world->Options().dataDir.empty())
+        rasters.SetFolder((std::filesystem::path(world->Options().dataDir) / "raster_cache").string());
+    if (options.headless) return;  // draws only for screenshots, which are always whole
+    rasters.SetAsyncDraws(true);
+    rasters.PrefetchStartPictures(options.width, options.height);
+}
+
+void GameApp::FirstFrameBeforeWindow() {
+    // A script or a recording starts with the window; otherwise the first scene's first frame
+    // (which starts the services' checks) need not wait for it.
+    if (scripted || !options.record.empty()) return;
+    realClock = Engine::RealClock();
+    double seconds = realClock.NextFrameSeconds();
+    world->Frame(seconds);
+    elapsed += seconds;
+    LogFrame(0, 0, false);
 }
 
 std::string GameApp::UsableDataFolder() {
@@ -112,6 +145,8 @@ bool GameApp::TimeIsUp() const {
 
 bool GameApp::Frame() {
     if (display && !display->PumpEvents()) return false;
+    auto start = std::chrono::steady_clock::now();
+    std::string scene = frameLog ? world->ActiveScene().Name() : "";
     double seconds = 0;
     if (scripted) {
         if (!ScriptFrame(seconds)) return false;
@@ -122,8 +157,51 @@ bool GameApp::Frame() {
     elapsed += seconds;
     if (options.headless && !options.fast) HoldToRealTime();
     if (recorder) recorder->Observe();
+    auto updated = std::chrono::steady_clock::now();
     if (display) display->Present();
+    if (frameLog) {
+        // The draw ends when it is shown; a window then waits for its next frame.
+        auto* rasters = world->FindSystem<Engine::RasterCache>();
+        auto drawn = display && rasters ? std::max(rasters->LastDrawEnd(), updated) : updated;
+        auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        LogFrame(ms(updated - start), ms(drawn - updated), world->ActiveScene().Name() != scene);
+    }
     return !TimeIsUp();
+}
+
+void GameApp::OpenFrameLog() {
+    if (options.frameLog.empty()) return;
+    frameLog.reset(std::fopen(options.frameLog.c_str(), "w"));
+    if (!frameLog) Engine::Log::Errorf("The frame log {} cannot be written", options.frameLog);
+}
+
+namespace {
+long long SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void GameApp::LogStep(const char* step) {
+    if (frameLog) std::fprintf(frameLog.get(), "{\"step\": \"%s\", \"at\": %lld}\n", step, SteadyNanos());
+}
+
+void GameApp::LogFrame(double updateMs, double drawMs, bool sceneLoaded) {
+    if (!frameLog) return;
+    auto* rasters = world->FindSystem<Engine::RasterCache>();
+    bool whole = display && rasters && rasters->FirstWholePictureFrame() >= 0 && !wholePictureLogged;
+    wholePictureLogged = wholePictureLogged || whole;
+    long long shownAt =
+        whole
+            ? std::chrono::duration_cast<std::chrono::nanoseconds>(rasters->FirstWholePictureShown().time_since_epoch())
+                  .count()
+            : 0;
+    std::fprintf(frameLog.get(),
+                 "{\"frame\": %lld, \"at\": %lld, \"update_ms\": %.3f, \"draw_ms\": %.3f, \"pending\": %d, "
+                 "\"scene_loaded\": %s, \"first_whole_picture_shown_at\": %lld}\n",
+                 static_cast<long long>(world->GetTime().frameCount), SteadyNanos(), updateMs, drawMs,
+                 rasters ? rasters->PendingInLastDraw() : 0, sceneLoaded ? "true" : "false", shownAt);
+    std::fflush(frameLog.get());
 }
 
 void GameApp::HoldToRealTime() {
@@ -143,7 +221,8 @@ void GameApp::Finish() {
 
 int GameApp::Run() {
     if (!SetUp()) return 1;
-    realClock = Engine::RealClock();  // the first frame does not count the start-up
+    // The first frame does not count the start-up (a frame before the window counts only itself).
+    if (world->GetTime().frameCount == 0) realClock = Engine::RealClock();
     runClock = Stopwatch();
     while (Frame()) {
     }

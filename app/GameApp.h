@@ -10,8 +10,16 @@
 // audio device (unless --audio).
 // A window runs on real time with the audio device. A script always runs on the test clock; when
 // it ends, a headless run ends, and a window goes on in real time until it is closed.
+//
+// Start-up order of a window run (so that the first picture comes soon): the world, then the
+// pictures the last start showed first are read from the data folder's raster cache on worker
+// threads, and the first scene runs its first frame (the services start their checks) while the
+// window and its renderer are made. Sprites are then rasterised on workers while frames go on;
+// a draw still missing pictures is held back (RasterCache). --frame-log FILE writes each start-up
+// step and frame as a JSON line with its steady-clock time (ns), for the start-up benchmark.
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -46,6 +54,12 @@ private:
     bool TimeIsUp() const;
     void Finish();
     void HoldToRealTime();
+    void SetUpRasterCache();
+    // A window run's first frame, before the window is made.
+    void FirstFrameBeforeWindow();
+    void OpenFrameLog();
+    void LogStep(const char* step);
+    void LogFrame(double updateMs, double drawMs, bool sceneLoaded);
 
     struct Stopwatch {
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -59,6 +73,11 @@ private:
     std::unique_ptr<Engine::ScriptRunner> script;
     std::unique_ptr<Engine::ScriptRecorder> recorder;
     Engine::Display* display = nullptr;
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> frameLog;
+    bool wholePictureLogged = false;
     Engine::TestClock testClock;
     Engine::RealClock realClock;
     Stopwatch runClock;

@@ -1,9 +1,10 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,73 @@
 namespace Engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Reads and parses files on its own thread; joined when the world's systems go, before the world's
+// post queue does, so a result is always posted to a live world.
+class JsonPreloader : public WorldSystem {
+public:
+    explicit JsonPreloader(World& world) : world(world) {}
+    ~JsonPreloader() override {
+        stop = true;
+        for (auto& t : threads) t.join();
+    }
+    // `deliver` runs on the main thread for each file parsed.
+    void Start(std::vector<std::string> files,
+               std::function<void(const std::string&, std::shared_ptr<const nlohmann::json>)> deliver) {
+        threads.emplace_back(
+            [this, files = std::move(files), deliver = std::move(deliver), alive = std::weak_ptr(token)] {
+                for (const std::string& file : files) {
+                    if (stop) return;
+                    std::string text;
+                    if (!Resources::ReadWholeFile(file, text)) continue;
+                    auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+                    if (parsed.is_discarded()) continue;  // the load that needs it reads it and says so
+                    auto json = std::make_shared<const nlohmann::json>(std::move(parsed));
+                    world.Post([alive, deliver, file, json] {
+                        if (alive.lock()) deliver(file, json);
+                    });
+                }
+            });
+    }
+
+private:
+    World& world;
+    std::vector<std::thread> threads;
+    std::atomic<bool> stop{false};
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+bool Resources::ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
+
+void Resources::Preload(const std::vector<std::string>& kinds) {
+    std::vector<std::string> files;
+    for (const std::string& kind : kinds) {
+        auto k = index.find(kind);
+        if (k == index.end()) continue;
+        for (const auto& [name, file] : k->second)
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0 && preloadAsked.insert(file).second)
+                files.push_back(file);
+    }
+    if (files.empty()) return;
+    world.System<JsonPreloader>().Start(
+        std::move(files),
+        [this, generation = cacheGeneration](const std::string& file, std::shared_ptr<const nlohmann::json> json) {
+            // Files read before the caches were cleared may be out of date.
+            if (generation == cacheGeneration && !jsonLoadedFiles.count(file)) preloaded.emplace(file, std::move(json));
+        });
+}
 
 Resources* CurrentResources() {
     World* w = World::Current();
@@ -80,12 +148,17 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& kin
     if (file.empty()) {
         ReportMissing(kind, name);
     } else {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = nlohmann::json::parse(text.str(), nullptr, false, true);
-        if (parsed.is_discarded()) Log::Errorf("Resource {} \"{}\" is not valid JSON: {}", kind, name, file);
-        else result = std::make_shared<const nlohmann::json>(std::move(parsed));
+        jsonLoadedFiles.insert(file);
+        if (auto ahead = preloaded.find(file); ahead != preloaded.end()) {
+            result = std::move(ahead->second);
+            preloaded.erase(ahead);
+        } else {
+            std::string text;
+            ReadWholeFile(file, text);  // an unreadable file parses as invalid, with that line
+            auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+            if (parsed.is_discarded()) Log::Errorf("Resource {} \"{}\" is not valid JSON: {}", kind, name, file);
+            else result = std::make_shared<const nlohmann::json>(std::move(parsed));
+        }
     }
     jsonCache[key] = result;
     return result;
@@ -153,6 +226,10 @@ GameObject* Resources::LoadTemplate(const std::string& name) {
 
 void Resources::ClearCaches() {
     jsonCache.clear();
+    preloaded.clear();
+    jsonLoadedFiles.clear();
+    preloadAsked.clear();
+    ++cacheGeneration;
     assetCache.clear();
     customCache.clear();
     reported.clear();

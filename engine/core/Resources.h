@@ -6,6 +6,10 @@
 //   assets/<kind>/**                  other kinds (sprites, sounds, skeletons ...) by file
 // A name is the file name without extension, or the path below the kind folder without extension
 // ("ui/button_play"). A missing resource gives an empty result and one log line, never a crash.
+// Files are read whole, then parsed from the buffer. Preload reads and parses the JSON of whole
+// kinds on a worker thread ahead of their use (start-up: the scenes and templates while the first
+// scene waits); what it parsed reaches the cache through World::Post, and a load that comes first
+// simply reads the file itself, with the same result and log lines.
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +20,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Object.h"
@@ -45,6 +50,13 @@ public:
 
     // Parsed JSON of a resource, cached; null and one log line when missing or unreadable.
     std::shared_ptr<const nlohmann::json> LoadJson(const std::string& kind, const std::string& name);
+    // Starts reading and parsing every JSON file of these kinds on a worker thread (once per file).
+    void Preload(const std::vector<std::string>& kinds);
+    // Parsed files waiting for their first load (tests).
+    size_t PreloadedCount() const { return preloaded.size(); }
+
+    // The whole file in `out`; false when it cannot be read.
+    static bool ReadWholeFile(const std::string& path, std::string& out);
 
     // A data or settings asset of type T (or derived); null and one log line when missing.
     template <class T>
@@ -70,6 +82,11 @@ private:
     std::string root;
     std::map<std::string, std::map<std::string, std::string>> index;  // kind -> name -> file
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> jsonCache;
+    // By file: parsed ahead by Preload, taken by the first LoadJson of the file.
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> preloaded;
+    std::set<std::string> preloadAsked;
+    std::set<std::string> jsonLoadedFiles;  // loaded once already: a late preload is not kept
+    int cacheGeneration = 0;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assetCache;
     std::unordered_map<std::string, GameObject*> templateCache;
     std::unordered_map<std::string, std::shared_ptr<void>> customCache;

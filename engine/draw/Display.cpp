@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/draw/DisplayBackend.h"
 #include "engine/draw/OffscreenBackend.h"
+#include "engine/draw/RasterCache.h"
 #include "engine/draw/ScreenMapping.h"
 #include "engine/draw/ScreenPainter.h"
 #include "engine/draw/WindowBackend.h"
@@ -68,7 +69,11 @@ void Display::Present() {
     world.Render();
     if (!backend) return;
     DrawTo(*backend);
-    backend->Show();
+    // A draw still waiting for pictures made on workers is held back for a moment: the screen keeps
+    // the last whole picture instead of showing one with pieces missing.
+    RasterCache* rasters = world.FindSystem<RasterCache>();
+    if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
+    if (rasters) rasters->MarkShown();
     if (mode == DisplayMode::Window) {
         static_cast<WindowBackend&>(*backend).ApplySleepSetting(world.App().sleepTimeout);
         Pace();
@@ -94,6 +99,7 @@ bool Display::SaveScreenshot(const std::string& pngPath) {
         target = temporary.get();
     }
     if (!target) return false;
+    RasterCache::SyncDraws finished(world.FindSystem<RasterCache>());
     DrawTo(*target);
     SDL_Surface* surface = target->ReadPixels();
     if (!surface) return false;

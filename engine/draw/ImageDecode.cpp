@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/Resources.h"
 
 namespace Engine {
 
@@ -99,9 +99,8 @@ DecodedImage DecodeImageToPngFile(const std::string& bytes, const std::string& p
 }
 
 bool ImageFileDecodes(const std::string& path, int maxSide) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes;
+    if (!Resources::ReadWholeFile(path, bytes)) return false;
     int w = 0, h = 0;
     if (!ReadImageHeaderSize(bytes, w, h) || w > maxSide || h > maxSide) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -7,11 +7,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/RasterCache.h"
 
 namespace Engine {
 
@@ -20,12 +24,93 @@ namespace {
 std::atomic<uint64_t> nextSpriteId{1};
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
+
+// The attributes of one tag ("<rect x='0' .../>" without the name), or false when it is not a
+// plain list of name="value" pairs.
+bool TagAttributes(const std::string& tag, std::vector<std::pair<std::string, std::string>>& out) {
+    size_t i = 0;
+    auto space = [&] {
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    };
+    for (space(); i < tag.size(); space()) {
+        size_t nameStart = i;
+        while (i < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '-' || tag[i] == ':'))
+            ++i;
+        if (i == nameStart) return false;
+        std::string name = tag.substr(nameStart, i - nameStart);
+        space();
+        if (i >= tag.size() || tag[i] != '=') return false;
+        ++i;
+        space();
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return false;
+        size_t end = tag.find(tag[i], i + 1);
+        if (end == std::string::npos) return false;
+        out.emplace_back(name, tag.substr(i + 1, end - i - 1));
+        i = end + 1;
+    }
     return true;
+}
+
+bool ParseHexColour(const std::string& v, uint32_t& argb) {
+    if ((v.size() != 4 && v.size() != 7) || v[0] != '#') return false;
+    if (!std::all_of(v.begin() + 1, v.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    uint32_t rgb = static_cast<uint32_t>(std::strtoul(v.c_str() + 1, nullptr, 16));
+    if (v.size() == 4)
+        rgb = ((rgb & 0xf00) << 12 | (rgb & 0xf00) << 8) | ((rgb & 0x0f0) << 8 | (rgb & 0x0f0) << 4) |
+              ((rgb & 0x00f) << 4 | (rgb & 0x00f));
+    argb = 0xff000000u | rgb;
+    return true;
+}
+
+// True when the whole picture is one opaque rectangle from the view's corner to its size, with a
+// plain colour and nothing else drawn: rasterising it gives that colour in every pixel.
+bool SvgIsFlatColour(const std::string& text, Vec2 nativeSize, uint32_t& argb) {
+    size_t start = text.find("<svg");
+    size_t tagEnd = start == std::string::npos ? start : text.find('>', start);
+    size_t close = tagEnd == std::string::npos ? tagEnd : text.find("</svg>", tagEnd);
+    if (close == std::string::npos) return false;
+    std::vector<std::pair<std::string, std::string>> svg;
+    if (!TagAttributes(text.substr(start + 4, tagEnd - start - 4), svg)) return false;
+    Vec2 view = nativeSize;
+    for (auto& [key, value] : svg) {
+        if (key != "viewBox") continue;
+        std::string box = value;
+        std::replace(box.begin(), box.end(), ',', ' ');
+        std::istringstream fields(box);
+        float x = 0, y = 0;
+        if (!(fields >> x >> y >> view.x >> view.y) || x != 0 || y != 0) return false;
+    }
+    std::string body = text.substr(tagEnd + 1, close - tagEnd - 1);
+    size_t first = body.find_first_not_of(" \t\r\n");
+    size_t last = body.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || body.compare(first, 5, "<rect") != 0 || body.compare(last - 1, 2, "/>") != 0)
+        return false;
+    std::string rectTag = body.substr(first + 5, last - 1 - first - 5);
+    if (rectTag.find('<') != std::string::npos || rectTag.find('>') != std::string::npos) return false;
+    std::vector<std::pair<std::string, std::string>> rect;
+    if (!TagAttributes(rectTag, rect)) return false;
+    bool coloured = false;
+    float w = 0, h = 0;
+    for (auto& [key, value] : rect) {
+        char* end = nullptr;
+        float number = std::strtof(value.c_str(), &end);
+        bool plain = end != value.c_str() && *end == '\0';
+        if (key == "fill") coloured = ParseHexColour(value, argb);
+        else if ((key == "x" || key == "y") && !(plain && number == 0)) return false;
+        else if (key == "width") w = plain ? number : -1;  // the rasteriser reads percentages its own way
+        else if (key == "height") h = plain ? number : -1;
+        else if (key != "x" && key != "y") return false;  // stroke, opacity, transform, corners ...
+    }
+    return coloured && w == view.x && h == view.y;
 }
 
 // The value of attribute `key` inside the opening <svg ...> tag, or "".
@@ -141,7 +226,15 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
         return nullptr;
     }
     if (!warning.empty()) Log::Warningf("Sprite \"{}\" in {}: {}", name, path, warning);
-    return std::make_shared<Sprite>(name, path, Format::Svg, size, std::move(text));
+    auto sprite = std::make_shared<Sprite>(name, path, Format::Svg, size, std::move(text));
+    sprite->contentHash = HashBytes(sprite->svgText.data(), sprite->svgText.size());
+    sprite->flat = SvgIsFlatColour(sprite->svgText, size, sprite->flatArgb);
+    return sprite;
+}
+
+bool Sprite::IsFlatColour(uint32_t& argb) const {
+    argb = flatArgb;
+    return flat;
 }
 
 int Sprite::BucketLength(float pixels) {
@@ -163,10 +256,13 @@ PixelSize Sprite::RasterSize(Vec2 pixelSize) const {
     return wide ? PixelSize{length, shortSide} : PixelSize{shortSide, length};
 }
 
-SDL_Surface* Sprite::Rasterise(PixelSize size) const {
+SDL_Surface* Sprite::RasteriseNow(PixelSize size, std::string& error) const {
     size = {std::clamp(size.x, 1, kMaxRasterSize), std::clamp(size.y, 1, kMaxRasterSize)};
     SDL_Surface* surface = nullptr;
-    if (format == Format::Png) {
+    if (flat) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) SDL_FillRect(surface, nullptr, flatArgb);
+    } else if (format == Format::Png) {
         surface = IMG_Load(path.c_str());
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
@@ -175,7 +271,7 @@ SDL_Surface* Sprite::Rasterise(PixelSize size) const {
         SDL_RWclose(rw);
     }
     if (!surface) {
-        Log::Errorf("Sprite \"{}\" could not be rasterised: {}", name, IMG_GetError());
+        error = IMG_GetError();
         return nullptr;
     }
     if (surface->w == size.x && surface->h == size.y) return surface;
@@ -184,9 +280,55 @@ SDL_Surface* Sprite::Rasterise(PixelSize size) const {
     if (exact) {
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(surface, nullptr, exact, nullptr);
+    } else {
+        error = SDL_GetError();
     }
     SDL_FreeSurface(surface);
     return exact;
+}
+
+namespace {
+
+RasterCache* CurrentRasterCache() {
+    World* world = World::Current();
+    return world ? world->FindSystem<RasterCache>() : nullptr;
+}
+
+}  // namespace
+
+SDL_Surface* Sprite::Rasterise(PixelSize size) const {
+    if (RasterCache* cache = CurrentRasterCache()) return cache->Finished(*this, size);
+    std::string error;
+    SDL_Surface* surface = RasteriseNow(size, error);
+    if (!surface) Log::Errorf("Sprite \"{}\" could not be rasterised: {}", name, error);
+    return surface;
+}
+
+SDL_Surface* Sprite::RasteriseForDraw(PixelSize size, bool& pending, bool standIn) const {
+    pending = false;
+    if (RasterCache* cache = CurrentRasterCache()) return cache->ForDraw(*this, size, pending, standIn);
+    return Rasterise(size);
+}
+
+uint64_t HashBytes(const void* data, size_t size) {
+    constexpr uint64_t kPrime = 0x100000001b3ull;
+    uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full};
+    auto* bytes = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int lane = 0; lane < 4; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i + lane * 8, 8);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+        }
+    uint64_t h = lanes[0] ^ (lanes[1] << 1 | lanes[1] >> 63) ^ (lanes[2] << 2 | lanes[2] >> 62) ^
+                 (lanes[3] << 3 | lanes[3] >> 61);
+    for (; i < size; ++i) h = (h ^ bytes[i]) * kPrime;
+    h ^= size;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
 }
 
 void FieldTraits<std::shared_ptr<Sprite>>::FromJson(std::shared_ptr<Sprite>& s, const nlohmann::json& j,

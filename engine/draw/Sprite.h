@@ -6,6 +6,8 @@
 // renderer caches one texture per (sprite, bucket). A PNG is used at its own pixel size.
 // The native size (canvas units: 1 SVG unit or 1 PNG pixel = 1 canvas unit) is read from the
 // file's header without rasterising anything, so headless runs know it too.
+// When the world has a RasterCache, pictures come from it (made ahead on worker threads, or kept
+// from an earlier run in the data folder) instead of being rasterised where they are drawn.
 
 #include <cstdint>
 #include <memory>
@@ -50,8 +52,22 @@ public:
     // side rounded up to its bucket (at most 4096). PNGs always give their own size.
     PixelSize RasterSize(Vec2 pixelSize) const;
     // A new surface of the picture of exactly `size` pixels (stretched to it when the size is not
-    // in the native aspect); the caller frees it. Null on failure.
+    // in the native aspect); the caller frees it. Null on failure (logged). Always finished: a
+    // picture still being made on a worker is made here as well.
     SDL_Surface* Rasterise(PixelSize size) const;
+    // For draws: like Rasterise, except that while the world's RasterCache makes pictures on its
+    // workers (RasterCache::SetAsyncDraws), a picture that is not finished yet gives null with
+    // `pending` set; ask again on a later frame. `pending` is false otherwise. `standIn`: the
+    // caller draws another raster of the sprite meanwhile, so the draw is not missing a piece.
+    SDL_Surface* RasteriseForDraw(PixelSize size, bool& pending, bool standIn = false) const;
+    // Rasterises without any cache; safe on any thread. Null with `error` set on failure.
+    SDL_Surface* RasteriseNow(PixelSize size, std::string& error) const;
+
+    // A hash of the file's text (SVG) or 0 (PNG): a kept picture is used only while it matches.
+    uint64_t ContentHash() const { return contentHash; }
+    // An SVG that is one opaque rectangle over its whole view: its pixels are that colour, so no
+    // rasteriser is needed. `argb` is 0xAARRGGBB.
+    bool IsFlatColour(uint32_t& argb) const;
 
     // The bucket a length of `pixels` falls in: 16 x 2^(k/4) rounded up, k >= 0.
     static int BucketLength(float pixels);
@@ -64,7 +80,13 @@ private:
     Vec2 nativeSize;
     std::string svgText;
     uint64_t id;
+    uint64_t contentHash = 0;
+    bool flat = false;
+    uint32_t flatArgb = 0;
 };
+
+// A 64-bit hash of bytes (FNV-1a over 64-bit words in four lanes): file contents and kept pictures.
+uint64_t HashBytes(const void* data, size_t size);
 
 // A sprite field is written as the sprite's name: "demo/button_play".
 template <>

@@ -19,7 +19,10 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, PixelSize size, int64_t fra
         return it->second.texture;
     }
     Entry entry{nullptr, frame};
-    if (SDL_Surface* surface = sprite.Rasterise(size)) {
+    bool pending = false;
+    SDL_Surface* surface = sprite.RasteriseForDraw(size, pending);
+    if (pending) return nullptr;  // still being made: asked again at a later draw
+    if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
         SDL_FreeSurface(surface);
         if (entry.texture) {
