@@ -101,7 +101,7 @@ struct GameRun {
 GameRun RunGame(const fs::path& data) {
     GameRun run;
     fs::path log = WorkFolder() / "frames.jsonl";
-    long long start = RunProcess({POMKO_GAME_PATH, "--data-dir", data.string(), "--seconds", "1.5", "--width", "1920",
+    long long start = RunProcess({POMKO_GAME_PATH, "--data-dir", data.string(), "--seconds", "3", "--width", "1920",
                                   "--height", "1080", "--frame-log", log.string()},
                                  kVideoEnv, (WorkFolder() / "game.out").string());
     if (start < 0) return run;

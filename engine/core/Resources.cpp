@@ -101,11 +101,17 @@ void Resources::SetRoot(const std::string& assetsDir) {
         return;
     }
     std::vector<fs::path> files;
+    // The entry's own type (no stat per file), and paths below the root cut off as text: resolving
+    // each path (fs::relative) reads every link on the way and was most of the indexing.
     for (auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());  // the same winner for duplicate names on every machine
+    const std::string prefix = fs::path(root).lexically_normal().string();
     for (const auto& file : files) {
-        fs::path rel = fs::relative(file, root);
+        std::string full = file.lexically_normal().string();
+        fs::path rel = full.compare(0, prefix.size(), prefix) == 0
+                           ? fs::path(full.substr(prefix.size())).relative_path()
+                           : fs::relative(file, root);
         auto it = rel.begin();
         if (it == rel.end()) continue;
         std::string kind = it->string();

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace Engine {
 
 RasterWorker::RasterWorker(int count) {
@@ -37,6 +42,11 @@ int RasterWorker::DefaultThreads() {
 }
 
 void RasterWorker::Loop() {
+#ifdef __linux__
+    // Below the main thread: on a busy or single-core device the frames keep their time and the
+    // pictures take what is left (the main thread mostly waits for its next frame).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
+#endif
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return stopping || !urgent.empty() || !background.empty(); });

@@ -1,6 +1,7 @@
 #pragma once
 // A few worker threads that make pictures (rasterise SVGs, read kept pictures, write them) off the
-// main thread. Jobs run in the order given, urgent ones before background ones. A job hands its
+// main thread, at a lower priority than it. Jobs run in the order given, urgent ones before
+// background ones. A job hands its
 // result to the main thread itself, through World::Post; nothing else is shared with the jobs.
 
 #include <condition_variable>
@@ -32,6 +33,8 @@ public:
 
 private:
     void Loop();
+
+    static constexpr int kNice = 5;
 
     std::mutex mutex;
     std::condition_variable wake;
