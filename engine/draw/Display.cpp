@@ -68,12 +68,15 @@ void Display::DrawTo(DisplayBackend& target) {
 void Display::Present() {
     world.Render();
     if (!backend) return;
-    DrawTo(*backend);
     // A draw still waiting for pictures made on workers is held back for a moment: the screen keeps
-    // the last whole picture instead of showing one with pieces missing.
+    // the last whole picture instead of showing one with pieces missing. Until another picture
+    // arrives, drawing again would only take time from the workers.
     RasterCache* rasters = world.FindSystem<RasterCache>();
-    if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
-    if (rasters) rasters->MarkShown();
+    if (!rasters || rasters->DrawWanted()) {
+        DrawTo(*backend);
+        if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
+        if (rasters) rasters->MarkShown();
+    }
     if (mode == DisplayMode::Window) {
         static_cast<WindowBackend&>(*backend).ApplySleepSetting(world.App().sleepTimeout);
         Pace();
@@ -101,14 +104,16 @@ bool Display::SaveScreenshot(const std::string& pngPath) {
     if (!target) return false;
     RasterCache::SyncDraws finished(world.FindSystem<RasterCache>());
     DrawTo(*target);
-    SDL_Surface* surface = target->ReadPixels();
+    // An offscreen picture is written as it is; a window's is read back once.
+    SDL_Surface* drawn = target->DrawnSurface();
+    SDL_Surface* surface = drawn ? drawn : target->ReadPixels();
     if (!surface) return false;
     std::error_code ec;
     auto parent = std::filesystem::path(pngPath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
     if (!ok) Log::Errorf("The screenshot {} cannot be written: {}", pngPath, IMG_GetError());
-    SDL_FreeSurface(surface);
+    if (!drawn) SDL_FreeSurface(surface);
     return ok;
 }
 

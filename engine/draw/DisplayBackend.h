@@ -22,6 +22,9 @@ public:
     virtual void Show() {}
     // A new surface (the caller frees it) with what was drawn last; null on failure.
     virtual SDL_Surface* ReadPixels();
+    // The surface drawn into, when the backend draws into one in memory (owned by the backend,
+    // valid while it lives): a screenshot is written from it without copying; null otherwise.
+    virtual SDL_Surface* DrawnSurface() { return nullptr; }
     virtual const char* Name() const = 0;
 };
 

@@ -21,6 +21,7 @@ public:
     int Width() const override { return surface->w; }
     int Height() const override { return surface->h; }
     const char* Name() const override { return "offscreen software"; }
+    SDL_Surface* DrawnSurface() override { return surface; }
 
 private:
     OffscreenBackend() = default;

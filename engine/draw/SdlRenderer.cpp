@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/draw/ScreenMapping.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/StreamingTexture.h"
 
@@ -12,23 +13,49 @@ namespace Engine {
 namespace {
 // Textures not drawn for this many frames are dropped (about ten seconds at 60 frames a second).
 constexpr int64_t kCacheAge = 600;
-// Exact sizes change with every frame of a scale tween: those textures go sooner.
-constexpr int64_t kExactCacheAge = 120;
-constexpr int64_t kEvictEvery = 120;
+// A raster that a newer one of the same sprite has replaced (the size settled) goes within half
+// a second.
+constexpr int64_t kStaleAge = 30;
+constexpr int64_t kEvictEvery = 30;
+constexpr PixelSize kFlatSize{16, 16};
+
+// The software renderer copies a texture of exactly the drawn size many times faster than it
+// scales one, so its rasters settle on the exact size; an accelerated one scales for free and
+// takes a raster up to 2 % smaller as the drawn size.
+SizeHysteresis::Tuning TuningFor(bool software) {
+    SizeHysteresis::Tuning tuning;
+    tuning.slack = software ? 0.0f : 0.02f;
+    return tuning;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), textures(r), texts(r) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r)
+    : renderer(r), textures(r, TuningFor(IsSoftware(r))), texts(r, TuningFor(IsSoftware(r))), software(IsSoftware(r)) {
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     viewport = {0, 0, w, h};
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-SdlRenderer::~SdlRenderer() { DropDeadStreamed(true); }
+SdlRenderer::~SdlRenderer() {
+    DropDeadStreamed(true);
+    const TextureCache::Stats& s = textures.GetStats();
+    const TextCache::Stats& t = texts.GetStats();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    if (s.made > 0)
+        Log::Infof("Sprite textures: {} made, at most {:.1f} MiB held at once, the largest {}x{}", s.made,
+                   static_cast<double>(s.peakBytes) / kMiB, s.largest.x, s.largest.y);
+    if (t.made > 0)
+        Log::Infof("Text textures: {} made, at most {:.1f} MiB held at once", t.made,
+                   static_cast<double>(t.peakBytes) / kMiB);
+}
 
 void SdlRenderer::SetViewport(const SDL_Rect& area) { viewport = area; }
 
@@ -66,9 +93,18 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices
 }
 
 SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
-    if (!software) return textures.Get(sprite, sprite.RasterSize(pixelSize), frame);
+    Vec2 native = sprite.NativeSize();
+    float restLength = std::max(native.x, native.y) * ScreenMapping(viewport.w, viewport.h).PixelsPerCanvasUnit();
+    PixelSize limit{viewport.w, viewport.h};
+    uint32_t argb = 0;
+    // One flat colour looks the same from a small texture stretched to any size (a dimming layer
+    // or a full-screen flash would otherwise hold a screen-sized one). The software renderer keeps
+    // drawn-size textures, which it copies faster than it stretches.
+    if (!software && sprite.IsFlatColour(argb)) return textures.Get(sprite, kFlatSize, 0, limit, frame);
+    if (!software) return textures.Get(sprite, sprite.RasterSize(pixelSize), restLength, limit, frame);
+    // Squashed draws too get their exact size here: that is what the software renderer copies fast.
     auto side = [](float px) { return std::clamp(static_cast<int>(std::lround(px)), 1, Sprite::kMaxRasterSize); };
-    return textures.Get(sprite, {side(pixelSize.x), side(pixelSize.y)}, frame);
+    return textures.Get(sprite, {side(pixelSize.x), side(pixelSize.y)}, restLength, limit, frame);
 }
 
 TextImage SdlRenderer::RenderText(const TextRequest& request) { return texts.Get(request, frame); }
@@ -111,8 +147,8 @@ void SdlRenderer::EndFrame() {
     DropDeadStreamed(false);
     ++frame;
     if (frame % kEvictEvery == 0) {
-        textures.Evict(frame, software ? kExactCacheAge : kCacheAge);
-        texts.Evict(frame, kCacheAge);
+        textures.Evict(frame, kCacheAge, kStaleAge);
+        texts.Evict(frame, kCacheAge, kStaleAge);
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The Renderer over an SDL_Renderer: a window's accelerated or software renderer, or a software
 // renderer drawing into a surface. Owns the sprite and text caches of that SDL_Renderer.
-// An accelerated renderer gets sprites rasterised at size buckets and scales them; a software
-// renderer gets them at exactly the drawn size (it scales slowly), kept while that size is drawn.
+// Sprites are rasterised at the size they are drawn at, never above the drawing area's size; a
+// scaling sprite keeps its texture until its size settles (see SizeHysteresis). The software
+// renderer (it scales slowly) settles on exactly the drawn size, an accelerated one within 2 %
+// and stretches a 16 x 16 texture for a picture of one flat colour.
+// Texts follow their size the same way (see TextCache). When destroyed, it logs how many sprite
+// and text textures it made and the most it held at once.
 
 #include <SDL.h>
 
@@ -41,6 +45,8 @@ public:
     bool SnapsToPixels() const override { return software; }
 
     size_t CachedSpriteTextures() const { return textures.Count(); }
+    const TextureCache::Stats& SpriteTextureStats() const { return textures.GetStats(); }
+    const TextCache::Stats& TextTextureStats() const { return texts.GetStats(); }
 
 private:
     SDL_Renderer* renderer;

@@ -250,7 +250,7 @@ PixelSize Sprite::RasterSize(Vec2 pixelSize) const {
     float longest = wide ? pixelSize.x : pixelSize.y;
     // A squashed draw (a turned door) asks for its longer side in the native aspect.
     float other = wide ? pixelSize.y * nativeSize.x / nativeSize.y : pixelSize.x * nativeSize.y / nativeSize.x;
-    int length = BucketLength(std::max(longest, other));
+    int length = std::clamp(static_cast<int>(std::lround(std::max(longest, other))), 1, kMaxRasterSize);
     int shortSide = std::max(
         1, static_cast<int>(std::lround(length * (wide ? nativeSize.y / nativeSize.x : nativeSize.x / nativeSize.y))));
     return wide ? PixelSize{length, shortSide} : PixelSize{shortSide, length};

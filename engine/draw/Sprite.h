@@ -1,9 +1,9 @@
 #pragma once
 // A picture resource: assets/sprites/<area>/<name>.svg (or .png), loaded by name ("demo/button_play").
 //
-// An SVG is rasterised by the renderer at the pixel size it is drawn at, rounded up to a size
-// bucket (steps of about 19 %) so that a scale tween does not rasterise it again every frame; the
-// renderer caches one texture per (sprite, bucket). A PNG is used at its own pixel size.
+// An SVG is rasterised by the renderer at the pixel size it is drawn at (never above the screen's
+// size); the renderer's texture cache lets a scale tween reuse a raster near its size instead of
+// rasterising every frame (see SizeHysteresis). A PNG is used at its own pixel size.
 // The native size (canvas units: 1 SVG unit or 1 PNG pixel = 1 canvas unit) is read from the
 // file's header without rasterising anything, so headless runs know it too.
 // When the world has a RasterCache, pictures come from it (made ahead on worker threads, or kept
@@ -49,7 +49,7 @@ public:
     uint64_t Id() const { return id; }
 
     // The pixel size a draw of `pixelSize` pixels is rasterised at: the native aspect, the longest
-    // side rounded up to its bucket (at most 4096). PNGs always give their own size.
+    // side that of the draw, rounded to a whole pixel (1 to 4096). PNGs always give their own size.
     PixelSize RasterSize(Vec2 pixelSize) const;
     // A new surface of the picture of exactly `size` pixels (stretched to it when the size is not
     // in the native aspect); the caller frees it. Null on failure (logged). Always finished: a
@@ -69,7 +69,7 @@ public:
     // rasteriser is needed. `argb` is 0xAARRGGBB.
     bool IsFlatColour(uint32_t& argb) const;
 
-    // The bucket a length of `pixels` falls in: 16 x 2^(k/4) rounded up, k >= 0.
+    // The size step a length of `pixels` falls in: 16 x 2^(k/4) rounded up, k >= 0.
     static int BucketLength(float pixels);
     static constexpr int kMaxRasterSize = 4096;
 

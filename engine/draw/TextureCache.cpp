@@ -1,50 +1,93 @@
 #include "engine/draw/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/draw/Sprite.h"
 
 namespace Engine {
 
+namespace {
+int64_t Bytes(PixelSize s) { return static_cast<int64_t>(s.x) * s.y * 4; }
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* r, SizeHysteresis::Tuning t) : renderer(r), tuning(t) {}
+
 TextureCache::~TextureCache() {
-    for (auto& [key, entry] : entries)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, entry] : entries)
+        for (const Raster& raster : entry.rasters) Destroy(raster);
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, PixelSize size, int64_t frame) {
-    uint64_t key =
-        sprite.Id() << 26 | static_cast<uint64_t>(size.x & 0x1fff) << 13 | static_cast<uint64_t>(size.y & 0x1fff);
-    auto it = entries.find(key);
-    if (it != entries.end()) {
-        it->second.lastUsed = frame;
-        return it->second.texture;
-    }
-    Entry entry{nullptr, frame};
+size_t TextureCache::Count() const {
+    size_t n = 0;
+    for (const auto& [id, entry] : entries) n += entry.rasters.size();
+    return n;
+}
+
+SDL_Texture* TextureCache::Get(const Sprite& sprite, PixelSize wanted, float restLength, PixelSize limit,
+                               int64_t frame) {
+    auto it = entries.find(sprite.Id());
+    if (it == entries.end()) it = entries.emplace(sprite.Id(), Entry(tuning)).first;
+    Entry& entry = it->second;
+    if (entry.missing) return nullptr;
+    wanted = SizeHysteresis::Scaled(wanted, 1.0f, limit);
+    heldScratch.clear();
+    for (const Raster& raster : entry.rasters) heldScratch.push_back(raster.size);
+    SizeHysteresis::Choice choice = entry.sizes.Choose(heldScratch, wanted, restLength, limit, frame);
+    if (choice.use < 0) return Make(sprite, entry, choice.make, frame);
+    Raster& raster = entry.rasters[static_cast<size_t>(choice.use)];
+    raster.lastUsed = frame;
+    return raster.texture;
+}
+
+SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize size, int64_t frame) {
     bool pending = false;
-    SDL_Surface* surface = sprite.RasteriseForDraw(size, pending);
-    if (pending) return nullptr;  // still being made: asked again at a later draw
-    if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        } else {
-            Log::Errorf("Sprite \"{}\" could not become a texture: {}", sprite.Name(), SDL_GetError());
-        }
+    SDL_Surface* surface = sprite.RasteriseForDraw(size, pending, !entry.rasters.empty());
+    // Still being made on a worker: a raster held already stands in, else nothing; asked again at
+    // the next draw.
+    if (pending) return entry.rasters.empty() ? nullptr : entry.rasters.back().texture;
+    if (!surface) {
+        entry.missing = true;
+        return nullptr;
     }
-    entries.emplace(key, entry);
-    return entry.texture;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    // The pixel size actually made (a PNG keeps its own).
+    PixelSize made{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::Errorf("Sprite \"{}\" could not become a texture: {}", sprite.Name(), SDL_GetError());
+        entry.missing = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entry.rasters.push_back({made, texture, frame});
+    ++stats.made;
+    stats.bytes += Bytes(made);
+    stats.peakBytes = std::max(stats.peakBytes, stats.bytes);
+    if (Bytes(made) > Bytes(stats.largest)) stats.largest = made;
+    return texture;
 }
 
-void TextureCache::Evict(int64_t frame, int64_t maxAge) {
+void TextureCache::Destroy(const Raster& raster) {
+    SDL_DestroyTexture(raster.texture);
+    stats.bytes -= Bytes(raster.size);
+}
+
+void TextureCache::Evict(int64_t frame, int64_t maxAge, int64_t staleAge) {
     for (auto it = entries.begin(); it != entries.end();) {
+        Entry& entry = it->second;
+        int64_t newest = 0;
+        for (const Raster& raster : entry.rasters) newest = std::max(newest, raster.lastUsed);
+        std::erase_if(entry.rasters, [&](const Raster& raster) {
+            bool old = raster.lastUsed < frame - maxAge;
+            bool stale = raster.lastUsed < frame - staleAge && raster.lastUsed < newest;
+            if (old || stale) Destroy(raster);
+            return old || stale;
+        });
         // Missing pictures stay remembered, so that their log line is not repeated.
-        if (it->second.texture && it->second.lastUsed < frame - maxAge) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries.erase(it);
-        } else {
-            ++it;
-        }
+        if (entry.rasters.empty() && !entry.missing && entry.sizes.Idle(frame)) it = entries.erase(it);
+        else ++it;
     }
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// Sprite textures of one SDL_Renderer, one per (sprite, raster size), dropped when unused for a
-// while. A picture that cannot be rasterised is remembered as missing so it is not tried again.
+// Sprite textures of one SDL_Renderer: a few rasters per sprite, picked for each draw by the
+// sprite's SizeHysteresis, so that a scaling picture keeps drawing from one texture and a picture
+// at rest gets one of its own size. Textures not drawn for a while are destroyed, sooner when a
+// newer raster of the same sprite has taken over. A picture that cannot be rasterised is
+// remembered as missing so it is not tried again (and logged once).
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/draw/SizeHysteresis.h"
 
 namespace Engine {
 
@@ -16,25 +21,51 @@ struct PixelSize;
 
 class TextureCache {
 public:
+    // What the cache has made and held (4 bytes a pixel), for measurements and logs.
+    struct Stats {
+        uint64_t made = 0;
+        int64_t bytes = 0;      // held now
+        int64_t peakBytes = 0;  // the most held at once
+        PixelSize largest;      // the largest texture made, by area
+    };
+
     // Textures are made on `renderer`, which must outlive the cache.
-    explicit TextureCache(SDL_Renderer* renderer) : renderer(renderer) {}
+    TextureCache(SDL_Renderer* renderer, SizeHysteresis::Tuning tuning);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture of `sprite` rasterised at `size` pixels; null when it cannot be made.
-    SDL_Texture* Get(const Sprite& sprite, PixelSize size, int64_t frame);
-    // Destroys textures last used before frame - maxAge.
-    void Evict(int64_t frame, int64_t maxAge);
-    size_t Count() const { return entries.size(); }
+    // The texture to draw `sprite` with for a draw of `wanted` pixels (cut to fit in `limit`);
+    // `restLength` is the long side the draw likely has at rest (0: unknown). Null when the
+    // picture cannot be made. Valid until the next Evict.
+    SDL_Texture* Get(const Sprite& sprite, PixelSize wanted, float restLength, PixelSize limit, int64_t frame);
+    // Destroys textures last drawn before frame - maxAge, and those last drawn before
+    // frame - staleAge while a newer raster of the same sprite is drawn.
+    void Evict(int64_t frame, int64_t maxAge, int64_t staleAge);
+    // Textures held now.
+    size_t Count() const;
+    const Stats& GetStats() const { return stats; }
 
 private:
-    struct Entry {
+    struct Raster {
+        PixelSize size;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
     };
+    struct Entry {
+        explicit Entry(SizeHysteresis::Tuning tuning) : sizes(tuning) {}
+        std::vector<Raster> rasters;
+        SizeHysteresis sizes;
+        bool missing = false;
+    };
+    SDL_Texture* Make(const Sprite& sprite, Entry& entry, PixelSize size, int64_t frame);
+    void Destroy(const Raster& raster);
+
     SDL_Renderer* renderer;
+    SizeHysteresis::Tuning tuning;
     std::unordered_map<uint64_t, Entry> entries;
+    std::vector<PixelSize> heldScratch;
+    Stats stats;
 };
 
 }  // namespace Engine

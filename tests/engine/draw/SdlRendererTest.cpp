@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/draw/SdlRenderer.h"
+#include "engine/draw/Sprite.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// SDL's software renderer into a 960 x 540 surface (no video needed).
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEchoToStderr(false);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_ARGB8888);
+        native = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(native, nullptr);
+        renderer = std::make_unique<SdlRenderer>(native);
+        fs::path file = fs::temp_directory_path() / ("pomko-renderer-" + std::to_string(::getpid()) + ".svg");
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">)"
+                               R"(<circle cx="100" cy="100" r="90" fill="#e63946"/></svg>)";
+        sprite = Sprite::FromFile("ball", file.string());
+        ASSERT_NE(sprite, nullptr);
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (native) SDL_DestroyRenderer(native);
+        SDL_FreeSurface(surface);
+    }
+    // One frame drawing the sprite at `width` pixels wide; the texture's size.
+    PixelSize Frame(float width) {
+        renderer->BeginFrame(Color::Black());
+        SDL_Texture* t = renderer->SpriteTexture(*sprite, {width, width / 2});
+        PixelSize size;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &size.x, &size.y);
+        renderer->EndFrame();
+        return size;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* native = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(SdlRendererTest, APopInMakesTwoTexturesAndRestsOnTheDrawnSize) {
+    // Half the screen's height at rest (the sprite's native size on this screen), in 0.3 s at
+    // 60 frames a second with an overshooting ease, then a second at rest.
+    PixelSize last;
+    for (int i = 1; i <= 18; ++i) {
+        float t = static_cast<float>(i) / 18 - 1;
+        last = Frame(200 * (1 + t * t * (2.70158f * t + 1.70158f)));
+    }
+    for (int i = 0; i < 60; ++i) last = Frame(200);
+    EXPECT_EQ(last.x, 200);
+    EXPECT_NEAR(last.y, 100, 1) << "the short side may round either way";
+    EXPECT_LE(renderer->SpriteTextureStats().made, 2u);
+    EXPECT_EQ(renderer->CachedSpriteTextures(), 1u) << "the first one went once the size settled";
+}
+
+TEST_F(SdlRendererTest, ADrawLargerThanTheScreenIsRasterisedAtTheScreensSize) {
+    PixelSize last;
+    for (int i = 0; i < 20; ++i) last = Frame(3000);
+    EXPECT_EQ(last, (PixelSize{1080, 540}));
+}
+
+}  // namespace
