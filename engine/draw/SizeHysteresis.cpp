@@ -95,11 +95,15 @@ SizeHysteresis::Choice SizeHysteresis::Choose(const std::vector<PixelSize>& held
     if (fit >= 0) return {fit, {}};
     const Wish& wish = WishFor(wanted, frame);
     NoteMotion(wanted, frame);
-    if (held.empty() || frame - wish.since >= tuning.settleFrames) return {-1, wanted};
+    if (held.empty()) return {-1, wanted};
     int use = Usable(held, wanted);
+    PixelSize h = use >= 0 ? held[static_cast<size_t>(use)] : PixelSize{};
+    bool stretched = use >= 0 && (h.x < wanted.x || h.y < wanted.y);
+    // A larger raster only costs memory: it is replaced once the size has really come to rest,
+    // not at the slow turn of a swing or a breath (which would make a raster every swing).
+    int still = use >= 0 && !stretched ? tuning.restFrames : tuning.settleFrames;
+    if (frame - wish.since >= still) return {-1, wanted};
     if (use >= 0) {
-        PixelSize h = held[static_cast<size_t>(use)];
-        bool stretched = h.x < wanted.x || h.y < wanted.y;
         if (stretched && frame - motionSince >= tuning.longMotionFrames) {
             motionSince = frame;
             return {-1, Scaled(motionLargest, 1.0f, limit)};

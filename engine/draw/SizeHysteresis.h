@@ -4,7 +4,9 @@
 // raster of its own size, neither stretched (blur) nor larger than it (memory):
 //
 //  - a raster of about the drawn size (within the slack) is used as it is;
-//  - a size held for settleFrames frames gets a raster of exactly that size;
+//  - a size held for settleFrames frames gets a raster of exactly that size, or after restFrames
+//    when a larger raster can stand in meanwhile (so a swinging or breathing picture does not get
+//    a raster at each slow turn of its motion);
 //  - until then (the size is moving) any larger raster, or one at most maxStretch smaller, is used;
 //  - a draw that outgrows every raster gets one sized ahead of its growth (the size it is likely
 //    to come to rest at, or maxStretch larger when it is past that), so that a pop-in from nothing
@@ -26,6 +28,7 @@ public:
     struct Tuning {
         float slack = 0.02f;  // a raster this fraction (and one pixel) smaller than the draw still fits it
         int settleFrames = 8;
+        int restFrames = 90;
         float maxStretch = 1.3f;
         int longMotionFrames = 45;
     };

@@ -56,7 +56,7 @@ TEST(SizeHysteresis, ScaleTweensMakeOneOrTwoRastersAndRestOnTheirOwnSize) {
         {"at rest", std::vector<float>(60, 500), 500, 1},
         {"pop-in from nothing at 120 frames a second", Tween(0, 500, 36, 30), 500, 2},
         {"pop-in from nothing at 60 frames a second", Tween(0, 500, 18, 30), 500, 2},
-        {"pop-in to less than the native size (the rest size is a guess)", Tween(0, 300, 36, 30), 500, 3},
+        {"pop-in to less than the native size (the rest size is a guess)", Tween(0, 300, 36, 100), 500, 3},
         {"pop-out to nothing", popOut, 500, 1},
         {"grows to twice its size", Tween(500, 1000, 36, 30), 500, 3},
         {"an endless pulse: its first, largest and smallest size", pulse, 500, 3},
@@ -86,13 +86,32 @@ TEST(SizeHysteresis, AMovingDrawIsNeverStretchedBeyondTheLimit) {
     EXPECT_LE(longest, SizeHysteresis::Tuning{}.maxStretch + 0.01f);
 }
 
-TEST(SizeHysteresis, ASizeHeldForTheSettleFramesGetsItsOwnRasterNotBefore) {
+TEST(SizeHysteresis, AHeldSizeGetsItsOwnRasterSoonWhenStretchedAndOnlyAtRestWhenShrunk) {
+    struct Case {
+        const char* what;
+        float from, to;
+        int frames;  // before the new size gets its own raster
+    };
+    SizeHysteresis::Tuning tuning;
+    const Case cases[] = {
+        {"grown (stretched meanwhile)", 450, 500, tuning.settleFrames},
+        {"shrunk (the larger raster stands in)", 500, 450, tuning.restFrames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawer d;
+        for (int i = 0; i < 20; ++i) d.Draw(c.from);
+        for (int i = 0; i < c.frames; ++i) EXPECT_EQ(d.Draw(c.to).x, c.from) << "frame " << i << " of the new size";
+        EXPECT_EQ(d.Draw(c.to).x, c.to);
+        EXPECT_EQ(d.held.size(), 2u);
+    }
+}
+
+TEST(SizeHysteresis, ABreathingPictureGetsNoRasterAtEachTurn) {
+    // A slow swing between 480 and 520 pixels (2 s at 120 frames a second), for a minute.
     Drawer d;
-    for (int i = 0; i < 20; ++i) d.Draw(500);
-    int settle = SizeHysteresis::Tuning{}.settleFrames;
-    for (int i = 0; i < settle; ++i) EXPECT_EQ(d.Draw(450).x, 500) << "frame " << i << " of the new size";
-    EXPECT_EQ(d.Draw(450).x, 450);
-    EXPECT_EQ(d.held.size(), 2u);
+    for (int i = 0; i < 7200; ++i) d.Draw(500 + 20 * std::sin(static_cast<float>(i) * 3.14159f / 120));
+    EXPECT_LE(d.held.size(), 2u);
 }
 
 TEST(SizeHysteresis, RastersShowNoMoreThanTheScreenAndTheExactSlackFollowsTheTuning) {

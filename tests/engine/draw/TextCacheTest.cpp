@@ -50,7 +50,7 @@ TEST_F(TextCacheTest, AZoomingTextKeepsItsTextureAndIsGivenAtTheSizeAsked) {
         EXPECT_EQ(image.texture, first.texture) << pixels << " pixels, still moving";
         EXPECT_NEAR(image.height, first.height * pixels / 600.0, 1.5);
     }
-    for (int i = 0; i < 20; ++i) rest = Three(200);
+    for (int i = 0; i <= SizeHysteresis::Tuning{}.restFrames; ++i) rest = Three(200);
     EXPECT_NE(rest.texture, first.texture) << "at rest it gets its own size";
     EXPECT_EQ(cache->GetStats().made, 2u);
     int w = 0, h = 0;

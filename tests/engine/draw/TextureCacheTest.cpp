@@ -57,7 +57,7 @@ protected:
 TEST_F(TextureCacheTest, ASettledNewSizeGetsItsRasterAndTheReplacedOneGoesSoon) {
     SDL_Texture* first = Draw({100, 50}, 20);
     ASSERT_NE(first, nullptr);
-    SDL_Texture* second = Draw({60, 30}, 20);
+    SDL_Texture* second = Draw({60, 30}, SizeHysteresis::Tuning{}.restFrames + 10);
     EXPECT_NE(second, first);
     EXPECT_EQ(cache->Count(), 2u);
     cache->Evict(frame, kMaxAge, kStaleAge);
