@@ -337,6 +337,7 @@ void RasterCache::Deliver(Delivery& d) {
     if (!d.surface) {
         Log::Errorf("Sprite \"{}\" could not be rasterised: {}", d.key.name, d.error);
         failed.insert(d.key);
+        arrivedSinceDraw = true;  // drawn without it from now on
         return;
     }
     auto r = std::make_unique<Ready>();
@@ -344,6 +345,7 @@ void RasterCache::Deliver(Delivery& d) {
     r->contentHash = d.contentHash;
     r->frame = world.GetTime().frameCount;
     ready[d.key] = std::move(r);
+    arrivedSinceDraw = true;
     auto bytes = [](const Ready& e) { return uint64_t(e.surface->h) * uint64_t(e.surface->pitch); };
     uint64_t total = 0;
     for (const auto& [key, entry] : ready) total += bytes(*entry);
@@ -402,7 +404,13 @@ void RasterCache::WriteStartList(int screenWidth, int screenHeight) {
         true);
 }
 
+bool RasterCache::DrawWanted() const {
+    if (!holding || arrivedSinceDraw) return true;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - holdingSince).count() >= kHoldSeconds;
+}
+
 bool RasterCache::EndDraw(int screenWidth, int screenHeight) {
+    arrivedSinceDraw = false;
     lastDrawPending = pendingThisDraw;
     pendingThisDraw = 0;
     auto now = std::chrono::steady_clock::now();

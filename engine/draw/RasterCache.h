@@ -71,6 +71,9 @@ public:
     // for kHoldSeconds already). The first whole picture is noted and its list written.
     bool EndDraw(int screenWidth, int screenHeight);
     int PendingInLastDraw() const { return lastDrawPending; }
+    // False while a draw is held back and no picture has arrived since: drawing again would show
+    // nothing new (until the hold runs out).
+    bool DrawWanted() const;
     // The frame (Time::frameCount) of the first whole picture drawn, or -1.
     int64_t FirstWholePictureFrame() const { return firstWholeFrame; }
     // The display, after showing (or holding back) a draw: notes the time, and when the first
@@ -142,6 +145,7 @@ private:
     std::chrono::steady_clock::time_point lastDrawEnd{};
     std::chrono::steady_clock::time_point holdingSince{};
     bool holding = false;
+    bool arrivedSinceDraw = false;
     // Posted results hold this weakly: a result that arrives after the cache is gone is dropped.
     std::shared_ptr<RasterCache*> self;
     std::unique_ptr<RasterWorker> workers;

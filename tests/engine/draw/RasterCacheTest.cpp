@@ -195,8 +195,10 @@ TEST_F(RasterCacheTest, AsyncDrawsWaitForTheWorkerAndAreHeldBackMeanwhile) {
     EXPECT_TRUE(pending);
     EXPECT_FALSE(cache->EndDraw(1920, 1080));  // held: a piece is missing
     EXPECT_EQ(cache->PendingInLastDraw(), 1);
+    EXPECT_FALSE(cache->DrawWanted());  // nothing new to show until the picture arrives
     cache->WaitForWorkers();
     world->Frame(1.0 / 60);  // the result arrives through the world's post queue
+    EXPECT_TRUE(cache->DrawWanted());
     world->Render();
     SDL_Surface* drawn = sprite->RasteriseForDraw({64, 48}, pending);
     EXPECT_FALSE(pending);
