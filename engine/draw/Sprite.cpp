@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/draw/RasterCache.h"
 
@@ -22,16 +23,6 @@ namespace Engine {
 namespace {
 
 std::atomic<uint64_t> nextSpriteId{1};
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(out.data(), size));
-}
 
 // The attributes of one tag ("<rect x='0' .../>" without the name), or false when it is not a
 // plain list of name="value" pairs.
@@ -221,7 +212,7 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
     }
     std::string text;
     std::string warning;
-    if (!ReadFile(path, text) || !SvgNativeSize(text, size, warning)) {
+    if (!Resources::ReadWholeFile(path, text) || !SvgNativeSize(text, size, warning)) {
         Log::Errorf("Sprite \"{}\" has no readable SVG width and height: {}", name, path);
         return nullptr;
     }
