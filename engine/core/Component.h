@@ -47,8 +47,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component as having none, so the world stops calling them: most
+    // components (pictures, texts, buttons) have neither, and a frame then costs nothing for them.
+    // An override must not call them.
+    virtual void Update() { noUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -69,7 +72,9 @@ private:
     bool destroyPending = false;
     bool destroyed = false;
     int routineCount = 0;
-    int updateIndex = -1;  // place in the world's update list
+    int updateIndex = -1;       // place in the world's update list
+    bool noUpdate = false;      // found at the first call: the type has no Update of its own
+    bool noLateUpdate = false;  // the same for LateUpdate
 };
 
 }  // namespace Engine

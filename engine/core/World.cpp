@@ -123,8 +123,11 @@ void World::RunUpdates(bool late) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updates[i];
         if (!c || !c->started || !c->enabledState || c->destroyPending) continue;
+        if (late ? c->noLateUpdate : c->noUpdate) continue;
         if (late) c->LateUpdate();
         else c->Update();
+        // One with neither leaves the list (order kept); the slot may already be a hole.
+        if (c->noUpdate && c->noLateUpdate && updates[i] == c) UnregisterUpdate(*c);
     }
 }
 
