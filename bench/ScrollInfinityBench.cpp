@@ -15,6 +15,21 @@ namespace {
 
 using namespace Engine;
 
+// Settles the world for ten frames, then times one frame per iteration and counts its allocations;
+// returns the frames timed.
+long TimeFrames(benchmark::State& state, World& world) {
+    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
+    long before = BenchAllocations::Count();
+    long frames = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
+    return frames;
+}
+
 void BM_StripDrift(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     const int items = static_cast<int>(state.range(0));
@@ -25,15 +40,7 @@ void BM_StripDrift(benchmark::State& state) {
     auto* strip = go->GetComponent<Brix::UIExtend::VerticalScrollInfinity>();
     strip->velocity = 30;  // fast enough that items wrap every few frames
     strip->Setup(items, nullptr);
-    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
-    long before = BenchAllocations::Count();
-    long frames = 0;
-    for (auto _ : state) {
-        world.Frame(1.0 / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
+    long frames = TimeFrames(state, world);
     state.SetItemsProcessed(frames * items);
 }
 BENCHMARK(BM_StripDrift)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -49,15 +56,7 @@ void BM_StillStrip(benchmark::State& state) {
         strip->isAutoMove = false;
         strip->Setup(200, nullptr);
     }
-    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
-    long before = BenchAllocations::Count();
-    long frames = 0;
-    for (auto _ : state) {
-        world.Frame(1.0 / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
+    TimeFrames(state, world);
 }
 BENCHMARK(BM_StillStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
