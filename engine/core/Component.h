@@ -8,6 +8,7 @@
 //   OnDestroy  once, if Awake ran.
 // Routines started by a component stop silently when its object is deactivated or destroyed.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -43,6 +44,13 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // What the component is to a system outside the core that sorts components into kinds (the
+    // UI: graphics, canvas groups, pointer handlers ...), kept here by the first asker so that a
+    // pointer event or a walk of the UI reads one field instead of casting; 0 until then. A
+    // component's kinds never change: they follow from its class alone.
+    uint16_t CachedKinds() const { return kinds; }
+    void SetCachedKinds(uint16_t k) const { kinds = k; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -72,7 +80,9 @@ private:
     bool destroyPending = false;
     bool destroyed = false;
     int routineCount = 0;
-    int updateIndex = -1;       // place in the world's update list
+    int updateIndex = -1;      // place in the world's update list
+    int lateUpdateIndex = -1;  // place in its late-update list
+    mutable uint16_t kinds = 0;
     bool noUpdate = false;      // found at the first call: the type has no Update of its own
     bool noLateUpdate = false;  // the same for LateUpdate
 };

@@ -18,6 +18,7 @@ namespace {
 // different count, which is all a cache asks of it.
 std::atomic<uint64_t> layoutChanges{1};
 std::atomic<uint64_t> hierarchyChanges{1};
+std::atomic<uint64_t> componentChanges{1};
 
 void Count(std::atomic<uint64_t>& counter) {
     counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -34,6 +35,8 @@ bool Same(const T& a, const T& b) {
 
 uint64_t GameObject::LayoutChanges() { return layoutChanges.load(std::memory_order_relaxed); }
 uint64_t GameObject::HierarchyChanges() { return hierarchyChanges.load(std::memory_order_relaxed); }
+uint64_t GameObject::ComponentChanges() { return componentChanges.load(std::memory_order_relaxed); }
+void GameObject::NoteComponentChange() { Count(componentChanges); }
 void GameObject::NoteLayoutChange() { Count(layoutChanges); }
 
 void GameObject::NoteHierarchyChange() {
@@ -184,6 +187,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!raw->type) raw->type = TypeRegistry::Instance().Find(std::type_index(typeid(*raw)));
     components.push_back(std::move(component));
     NoteLayoutChange();
+    NoteComponentChange();
     Lifecycle::ComponentAdded(*raw);
     return raw;
 }

@@ -137,8 +137,10 @@ public:
     // or hit keeps the counts it was made at and is current while they are the same.
     // LayoutChanges: a place, size, rotation or scale, a parent, a sibling order, an activation,
     // an added component, or NoteLayoutChange. HierarchyChanges: a parent or a sibling order.
+    // ComponentChanges: a component added to an object or taken off it.
     static uint64_t LayoutChanges();
     static uint64_t HierarchyChanges();
+    static uint64_t ComponentChanges();
     // For what such a cache refers to that changes outside the objects (a graphic going away).
     static void NoteLayoutChange();
 
@@ -155,6 +157,7 @@ private:
     void MarkCacheStale(bool wholeSubtree);
     void UpdateCache() const;
     static void NoteHierarchyChange();
+    static void NoteComponentChange();
     void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
     std::unique_ptr<GameObject> DetachFromParent();
     void SetSceneRecursive(Scene* s);

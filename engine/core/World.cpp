@@ -10,6 +10,7 @@
 namespace Engine {
 
 namespace {
+
 // Live worlds, newest last; worlds need not end in the order they were made.
 std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
@@ -104,30 +105,50 @@ void World::RunStarts() {
     }
 }
 
+void World::UpdateList::Add(Component& c) {
+    c.*index = static_cast<int>(entries.size());
+    entries.push_back(&c);
+}
+
+void World::UpdateList::Remove(Component& c) {
+    int& at = c.*index;
+    if (at >= 0 && at < static_cast<int>(entries.size()) && entries[static_cast<size_t>(at)] == &c) {
+        entries[static_cast<size_t>(at)] = nullptr;
+        hasHoles = true;
+    }
+    at = -1;
+}
+
+void World::UpdateList::Compact() {
+    if (!hasHoles) return;
+    std::erase(entries, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) entries[i]->*index = static_cast<int>(i);
+    hasHoles = false;
+}
+
 void World::RegisterUpdate(Component& c) {
-    c.updateIndex = static_cast<int>(updates.size());
-    updates.push_back(&c);
+    updates.Add(c);
+    lateUpdates.Add(c);
 }
 
 void World::UnregisterUpdate(Component& c) {
-    if (c.updateIndex >= 0 && c.updateIndex < static_cast<int>(updates.size()) && updates[c.updateIndex] == &c) {
-        updates[c.updateIndex] = nullptr;
-        updatesHaveHoles = true;
-    }
-    c.updateIndex = -1;
+    updates.Remove(c);
+    lateUpdates.Remove(c);
 }
 
 void World::RunUpdates(bool late) {
+    UpdateList& list = late ? lateUpdates : updates;
     // Components added during the loop wait for their Start, which comes next frame.
-    size_t n = updates.size();
+    size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updates[i];
+        Component* c = list.entries[i];
         if (!c || !c->started || !c->enabledState || c->destroyPending) continue;
         if (late ? c->noLateUpdate : c->noUpdate) continue;
         if (late) c->LateUpdate();
         else c->Update();
-        // One with neither leaves the list (order kept); the slot may already be a hole.
-        if (c->noUpdate && c->noLateUpdate && updates[i] == c) UnregisterUpdate(*c);
+        // One without this call of its own leaves this pass (order kept); the slot is already a
+        // hole when the call tore the component down.
+        if (list.entries[i] == c && (late ? c->noLateUpdate : c->noUpdate)) list.Remove(*c);
     }
 }
 
@@ -193,7 +214,10 @@ void World::ProcessDestroys() {
             Lifecycle::TearDownComponent(*c);
             auto& list = owner->components;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            if (it != list.end()) {
+                list.erase(it);
+                GameObject::NoteComponentChange();
+            }
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(pendingObjectDestroys);
@@ -212,11 +236,8 @@ void World::ProcessDestroys() {
             if (!ancestorGoing) FreeObject(go->DetachFromParent());
         }
     }
-    if (updatesHaveHoles) {
-        std::erase(updates, nullptr);
-        for (size_t i = 0; i < updates.size(); ++i) updates[i]->updateIndex = static_cast<int>(i);
-        updatesHaveHoles = false;
-    }
+    updates.Compact();
+    lateUpdates.Compact();
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {

@@ -140,8 +140,19 @@ private:
     std::unique_ptr<Scene> activeScene;
     std::string pendingScene;
 
-    std::vector<Component*> updates;
-    bool updatesHaveHoles = false;
+    // The components to call in Update and in LateUpdate, in the order they woke up. Each list
+    // drops a component at its first call that finds the base version (no override), so a pass
+    // touches only the components that do something in it.
+    struct UpdateList {
+        std::vector<Component*> entries;
+        bool hasHoles = false;
+        int Component::*index;
+        void Add(Component& c);
+        void Remove(Component& c);
+        void Compact();
+    };
+    UpdateList updates{{}, false, &Component::updateIndex};
+    UpdateList lateUpdates{{}, false, &Component::lateUpdateIndex};
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<GameObject>> pendingObjectDestroys;
     std::vector<Ref<Component>> pendingComponentDestroys;

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiKinds.h"
 
 namespace Engine {
 
@@ -11,7 +12,10 @@ void Button::Reflect(TypeBuilder<Button>& b) {
     b.Field("pressedColor", &Button::pressedColor).Field("targetGraphic", &Button::targetGraphic);
 }
 
-Graphic* Button::Target() const { return targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>(); }
+Graphic* Button::Target() const {
+    if (targetGraphic) return targetGraphic.Get();
+    return GetGameObject() ? UiKinds::First<Graphic>(*GetGameObject(), UiKinds::kGraphic) : nullptr;
+}
 
 void Button::SetPressed(bool on) {
     pressed = on;

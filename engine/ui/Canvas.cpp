@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiKinds.h"
 
 namespace Engine {
 
@@ -21,7 +22,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& b) {
 
 bool Canvas::IsRootCanvas() const {
     for (GameObject* g = GetGameObject()->Parent(); g; g = g->Parent())
-        if (g->GetComponent<Canvas>()) return false;
+        if (UiKinds::First<Canvas>(*g, UiKinds::kCanvas)) return false;
     return true;
 }
 
@@ -38,7 +39,8 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
 void Canvas::FitRoot(int screenWidth, int screenHeight) {
     GameObject& go = *GetGameObject();
     Vec2 size = ScreenMapping(screenWidth, screenHeight).CanvasSize();
-    if (auto* scaler = go.GetComponent<CanvasScaler>()) size = scaler->CanvasSize(screenWidth, screenHeight);
+    if (auto* scaler = UiKinds::First<CanvasScaler>(go, UiKinds::kScaler))
+        size = scaler->CanvasSize(screenWidth, screenHeight);
     // Every frame refits: only what differs is written, so a canvas that fits changes nothing.
     const RectTransform* now = std::as_const(go).GetRectTransform();
     const Vec2 middle{0.5f, 0.5f};

@@ -4,6 +4,9 @@
 // false lets pointers pass through the graphics below. Groups nest (their alphas multiply) unless
 // one ignores its parent groups.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -25,6 +28,19 @@ public:
 
     // Whether the groups on `go` and above let its selectables be used.
     static bool AllowsInteraction(const GameObject& go);
+
+    // The groups on one object and above it, kept between asks: looked for again only when the
+    // hierarchy changes or a component comes or goes anywhere (GameObject::HierarchyChanges,
+    // ComponentChanges); their fields and enabled states are read at every ask, so the answer is
+    // always AllowsInteraction's.
+    class Chain {
+    public:
+        bool AllowsInteraction(const GameObject& go);
+
+    private:
+        std::vector<Ref<CanvasGroup>> groups;  // nearest object first, in component order on each
+        uint64_t hierarchyAt = 0, componentsAt = 0;
+    };
 };
 
 }  // namespace Engine

@@ -1,13 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/EventDispatch.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSettings.h"
 
 namespace Engine {
@@ -16,23 +15,8 @@ namespace {
 
 constexpr float kDoubleClickSeconds = 0.3f;
 
-// Whether a component is a selectable. A failed dynamic_cast compares type names, and a press asks
-// it of every component up the hierarchy; a registered type is asked once.
-bool IsSelectable(const Component& c) {
-    thread_local std::unordered_map<const TypeInfo*, bool> table;
-    const TypeInfo* type = c.Type();
-    if (!type) return dynamic_cast<const Selectable*>(&c) != nullptr;
-    auto it = table.find(type);
-    if (it == table.end()) it = table.emplace(type, dynamic_cast<const Selectable*>(&c) != nullptr).first;
-    return it->second;
-}
-
 // The first selectable of an object, as GetComponent<Selectable> finds it.
-Selectable* SelectableOn(const GameObject& go) {
-    for (const auto& c : go.Components())
-        if (!c->IsDestroying() && IsSelectable(*c)) return static_cast<Selectable*>(c.get());
-    return nullptr;
-}
+Selectable* SelectableOn(const GameObject& go) { return UiKinds::First<Selectable>(go, UiKinds::kSelectable); }
 
 }  // namespace
 

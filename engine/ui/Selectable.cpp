@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {
@@ -12,7 +11,7 @@ ENGINE_REGISTER_TYPE(Selectable)
 void Selectable::Reflect(TypeBuilder<Selectable>& b) { b.Field("interactable", &Selectable::interactable); }
 
 bool Selectable::IsInteractable() const {
-    return interactable && GetGameObject() && CanvasGroup::AllowsInteraction(*GetGameObject());
+    return interactable && GetGameObject() && groups.AllowsInteraction(*GetGameObject());
 }
 
 void Selectable::OnDisable() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Engine {
 
@@ -20,6 +21,9 @@ public:
 protected:
     // A selectable that goes away is no longer the selected object.
     void OnDisable() override;
+
+private:
+    mutable CanvasGroup::Chain groups;
 };
 
 }  // namespace Engine

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiKinds.h"
 
 namespace Engine {
 
@@ -17,40 +16,15 @@ namespace {
 
 float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
-enum Role : uint8_t { kGraphic = 1, kMask = 2, kGroup = 4, kCanvas = 8 };
-
-// What a component is to the walk. A failed dynamic_cast compares type names, and the walk asks
-// four of them for every component of every object; registered types are asked once.
-class UiRoleTable {
-public:
-    static UiRoleTable& Instance() {
-        static UiRoleTable table;
-        return table;
-    }
-    uint8_t Of(const Component& c) {
-        const TypeInfo* type = c.Type();
-        if (!type) return Compute(c);
-        auto it = roles.find(type);
-        if (it == roles.end()) it = roles.emplace(type, Compute(c)).first;
-        return it->second;
-    }
-
-private:
-    static uint8_t Compute(const Component& c) {
-        uint8_t r = 0;
-        if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
-        if (dynamic_cast<const RectMask*>(&c)) r |= kMask;
-        if (dynamic_cast<const CanvasGroup*>(&c)) r |= kGroup;
-        if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
-        return r;
-    }
-    std::unordered_map<const TypeInfo*, uint8_t> roles;
-};
+using UiKinds::kCanvas;
+using UiKinds::kGraphic;
+using UiKinds::kGroup;
+using UiKinds::kMask;
 
 // A nested canvas that overrides the sorting is drawn in its own place, not inside its parent.
 bool SortsOnItsOwn(const GameObject& go) {
     for (const auto& c : go.Components())
-        if (UiRoleTable::Instance().Of(*c) & kCanvas) {
+        if (UiKinds::Of(*c) & kCanvas) {
             auto* canvas = static_cast<const Canvas*>(c.get());
             return canvas->overrideSorting && canvas->Enabled();
         }
@@ -128,7 +102,7 @@ struct UiWalker::Context {
 
 void UiWalker::ApplyGroups(Context& ctx, const GameObject& go, Inherited& state) {
     for (const auto& c : go.Components()) {
-        if (!(UiRoleTable::Instance().Of(*c) & kGroup)) continue;
+        if (!(UiKinds::Of(*c) & kGroup)) continue;
         auto* group = static_cast<CanvasGroup*>(c.get());
         if (ctx.trail) {
             ctx.trail->groups.push_back({group, state.groups});
@@ -164,9 +138,8 @@ void UiWalker::WalkObject(Context& ctx, GameObject& go, Inherited state) {
     ApplyGroups(ctx, go, state);
     const Mat4 world = go.WorldMatrix();
     bool masks = false, anyMask = false;
-    UiRoleTable& roles = UiRoleTable::Instance();
     for (const auto& c : go.Components()) {
-        uint8_t r = roles.Of(*c);
+        uint16_t r = UiKinds::Of(*c);
         if (r & kGraphic) {
             auto* graphic = static_cast<Graphic*>(c.get());
             bool enabled = graphic->IsActiveAndEnabled();
@@ -182,7 +155,7 @@ void UiWalker::WalkObject(Context& ctx, GameObject& go, Inherited state) {
     if (anyMask && ctx.trail) {
         UiTrail::Mask entry{{}, ScreenQuad::Project(go.LocalRect(), world, ctx.mapping), state.masks};
         for (const auto& c : go.Components())
-            if (uint8_t r = roles.Of(*c); (r & kMask) && !(r & kGraphic)) entry.masks.emplace_back(c.get());
+            if (uint16_t r = UiKinds::Of(*c); (r & kMask) && !(r & kGraphic)) entry.masks.emplace_back(c.get());
         ctx.trail->masks.push_back(std::move(entry));
         state.masks = static_cast<int>(ctx.trail->masks.size()) - 1;
     }

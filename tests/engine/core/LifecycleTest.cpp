@@ -22,6 +22,17 @@ protected:
     }
 };
 
+// Records only the update calls it overrides.
+class UpdateOnly : public Component {
+protected:
+    void Update() override { Calls().push_back(GetGameObject()->Name() + ".Update"); }
+};
+
+class LateOnly : public Component {
+protected:
+    void LateUpdate() override { Calls().push_back(GetGameObject()->Name() + ".LateUpdate"); }
+};
+
 class LifecycleTest : public CoreTest::WorldTest {};
 
 TEST_F(LifecycleTest, ActiveObjectRunsAwakeEnableThenStartBeforeFirstUpdate) {
@@ -116,6 +127,26 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObject) {
     probe->SetEnabled(false);
     Frames(1);
     EXPECT_EQ(Calls(), (Strings{"a.OnDisable"}));
+}
+
+// Each pass drops the components that have no call of their own for it; the others keep their
+// order through destroys, and one added later comes last.
+TEST_F(LifecycleTest, UpdatePassesCallOnlyWhatEachComponentOverrides) {
+    world->CreateObject("u")->AddComponent<UpdateOnly>();
+    world->CreateObject("l")->AddComponent<LateOnly>();
+    Component* gone = world->CreateObject("x")->AddComponent<UpdateOnly>();
+    world->CreateObject("b")->AddComponent<Probe>();
+    Frames(2);
+    Calls().clear();
+    world->Destroy(gone);
+    Frames(1);
+    Calls().clear();
+    world->CreateObject("n")->AddComponent<LateOnly>();
+    Frames(2);
+    const Strings frame{"u.Update", "b.Update", "l.LateUpdate", "b.LateUpdate", "n.LateUpdate"};
+    Strings two = frame;
+    two.insert(two.end(), frame.begin(), frame.end());
+    EXPECT_EQ(Calls(), two);
 }
 
 TEST_F(LifecycleTest, FindWalksDepthFirstIncludingInactive) {

@@ -144,6 +144,67 @@ TEST_F(PointerEvents, ButtonClicksOnlyWhenInteractable) {
     }
 }
 
+// A button keeps the canvas groups above it between presses; whatever changes them in the frame
+// before a tap is seen by that tap.
+TEST_F(PointerEvents, ButtonSeesGroupChangesMadeBeforeTheTap) {
+    struct Scene {
+        CanvasGroup *outer, *inner, *locked;
+        GameObject *innerPanel, *lockedPanel, *buttonObject;
+        World* world;
+    };
+    using Step = void (*)(Scene&);
+    struct Case {
+        const char* name;
+        Step setUp;
+        Step change;
+        int clicksBefore, clicksAfter;
+    };
+    const Case cases[] = {
+        {"a forbidding group added on the button", [](Scene&) {},
+         [](Scene& s) { s.buttonObject->AddComponent<CanvasGroup>()->interactable = false; }, 1, 0},
+        {"a group above turned off", [](Scene&) {}, [](Scene& s) { s.inner->interactable = false; }, 1, 0},
+        {"moved under a forbidding group", [](Scene&) {},
+         [](Scene& s) { s.buttonObject->SetParent(s.lockedPanel, false); }, 1, 0},
+        {"moved out from under a forbidding group", [](Scene& s) { s.buttonObject->SetParent(s.lockedPanel, false); },
+         [](Scene& s) { s.buttonObject->SetParent(s.innerPanel, false); }, 0, 1},
+        {"the forbidding group destroyed", [](Scene& s) { s.inner->interactable = false; },
+         [](Scene& s) { s.world->Destroy(s.inner); }, 0, 1},
+        {"the forbidding group disabled", [](Scene& s) { s.inner->interactable = false; },
+         [](Scene& s) { s.inner->SetEnabled(false); }, 0, 1},
+        {"the inner group ignores the forbidding outer one", [](Scene& s) { s.outer->interactable = false; },
+         [](Scene& s) { s.inner->ignoreParentGroups = true; }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        // The locked panel draws below the others; only the button's picture takes pointers.
+        GameObject* lockedPanel = Box("Locked", {0, 0}, {400, 400});
+        GameObject* outerPanel = Box("Outer", {0, 0}, {400, 400});
+        GameObject* innerPanel = Box("Inner", {0, 0}, {300, 300}, outerPanel);
+        GameObject* buttonObject = Box("Button", {0, 0}, {200, 200}, innerPanel);
+        for (GameObject* panel : {lockedPanel, outerPanel, innerPanel})
+            panel->GetComponent<Image>()->raycastTarget = false;
+        Scene scene{outerPanel->AddComponent<CanvasGroup>(),
+                    innerPanel->AddComponent<CanvasGroup>(),
+                    lockedPanel->AddComponent<CanvasGroup>(),
+                    innerPanel,
+                    lockedPanel,
+                    buttonObject,
+                    world.get()};
+        scene.locked->interactable = false;
+        int clicks = 0;
+        buttonObject->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+        c.setUp(scene);
+        Frame();
+        Tap({0, 0});
+        EXPECT_EQ(clicks, c.clicksBefore) << c.name;
+        c.change(scene);
+        Frame();
+        Tap({0, 0});
+        EXPECT_EQ(clicks - c.clicksBefore, c.clicksAfter) << c.name;
+    }
+}
+
 TEST_F(PointerEvents, PressedButtonIsTintedAndBecomesTheSelectedObject) {
     GameObject* go = Box("Button", {0, 0}, {200, 200});
     auto* button = go->AddComponent<Button>();
