@@ -8,7 +8,9 @@
 //   OnDestroy  once, if Awake ran.
 // Routines started by a component stop silently when its object is deactivated or destroyed.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -24,6 +26,18 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components of one size are made in blocks of their own, next to each other in the order
+    // they are made, instead of among their objects, meshes and strings: a pass over the update
+    // list or a walk of the UI then reads dense memory instead of a new page for each component.
+    // A freed slot goes back to its size's list. (Sanitizer builds use the plain heap, so that a
+    // use after free is still caught.)
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     GameObject* GetGameObject() const { return gameObject; }
     World& GetWorld() const;
