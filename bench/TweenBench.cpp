@@ -4,7 +4,8 @@
 // - 10,000 and 100,000 running yoyo float tweens per frame (ratio_to_floor);
 // - 65,536 long float tweens, through a std::function setter and written straight to a float
 //   (ratio_to_floor, claw_over_ours);
-// - 10,000 tweens of scene objects; starting and finishing 10,000 tweens;
+// - 10,000 yoyo tweens of scene objects' local positions, against the same eased moves written
+//   by hand to as many objects (ratio_to_floor); starting and finishing 10,000 tweens;
 // - making 65,536 tweens (and their first frame) in a fresh world and in a world whose pool
 //   has held as many before, against a claw group doing the same (claw_*_over_ours).
 // The global allocator is replaced by a counting one, so the benchmarks report allocations per
@@ -84,6 +85,7 @@ public:
         benchmark::ClobberMemory();
         benchmark::DoNotOptimize(values.data());
     }
+    const std::vector<float>& Values() const { return values; }
 
 private:
     struct Entry {
@@ -123,7 +125,10 @@ struct Interleaved {
         }
         state.counters["ratio_to_floor"] = ours / floor;
         state.counters["floor_ns_per_tween"] = floor * 1e9 / static_cast<double>(frames * items);
-        if (withPeer) state.counters["claw_over_ours"] = peer / ours;
+        if (withPeer) {
+            state.counters["claw_over_ours"] = peer / ours;
+            state.counters["claw_over_floor"] = peer / floor;
+        }
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
         state.SetItemsProcessed(frames * items);
     }
@@ -154,6 +159,25 @@ void BM_PlainLoopFloats(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopFloats)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The floor of object tweens: the same eased yoyo moves, each object's new local position set by
+// hand through the same setter.
+class PlainMoves {
+public:
+    PlainMoves(World& world, size_t n) : loop(n, Varied) {
+        GameObject* root = world.CreateObject("plain");
+        for (size_t i = 0; i < n; ++i) objects.push_back(world.CreateObject("p", root));
+    }
+    void Frame() {
+        loop.Frame();
+        const std::vector<float>& eased = loop.Values();
+        for (size_t i = 0, n = objects.size(); i < n; ++i) objects[i]->SetLocalPosition({eased[i], 2 * eased[i], 0});
+    }
+
+private:
+    PlainLoop loop;
+    std::vector<GameObject*> objects;
+};
+
 void BM_TweenUpdateLocalMoves(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     World world(QuietWorld());
@@ -163,17 +187,24 @@ void BM_TweenUpdateLocalMoves(benchmark::State& state) {
         Tweens::LocalMove(go, {1, 2, 0}, Varied(static_cast<size_t>(i))).SetLoops(-1, LoopType::Yoyo);
     }
     world.Frame(kFrame);
-    MeasureFrames(state, n, [&] { world.Frame(kFrame); });
+    PlainMoves plain(world, static_cast<size_t>(n));
+    Interleaved run;
+    run.withPeer = false;
+    run.Run(
+        state, n, [&] { world.Frame(kFrame); }, [&] { plain.Frame(); }, [] {});
 }
-BENCHMARK(BM_TweenUpdateLocalMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenUpdateLocalMoves)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One iteration makes 10,000 tweens with a completion callback and runs the frame in which
-// they all start and finish; the pool is warm after the first iteration.
+// they all start and finish; the pool is warm after the first iteration. A claw group does the
+// same (tweeners of no length with a finish callback, one update) in the same iterations.
 void BM_TweenStartAndFinish(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     World world(QuietWorld());
     std::vector<float> values(static_cast<size_t>(n), 0.0f);
-    int completed = 0;
+    std::vector<double> clawValues(static_cast<size_t>(n), 0.0);
+    claw::tween::tweener_group group;
+    int completed = 0, clawCompleted = 0;
     auto round = [&] {
         for (int i = 0; i < n; ++i) {
             float* v = &values[static_cast<size_t>(i)];
@@ -181,15 +212,38 @@ void BM_TweenStartAndFinish(benchmark::State& state) {
         }
         world.Frame(kFrame);
     };
+    auto clawRound = [&] {
+        for (int i = 0; i < n; ++i) {
+            double* v = &clawValues[static_cast<size_t>(i)];
+            claw::tween::single_tweener t(
+                0.0, 1.0, 0.0, [v](double x) { *v = x; }, claw::tween::easing_quad::ease_out);
+            t.on_finished([&clawCompleted] { ++clawCompleted; });
+            group.insert(t);
+        }
+        group.update(kFrame);
+    };
     round();
-    long before = BenchAllocations::Count();
-    MeasureFrames(state, n, round);
-    state.counters["allocs_per_start"] = static_cast<double>(BenchAllocations::Count() - before) /
-                                         static_cast<double>(state.iterations() * static_cast<long>(n));
+    clawRound();
+    double ours = 0, claw = 0;
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = BenchAllocations::Count();
+        double t = Seconds(round);
+        allocs += BenchAllocations::Count() - before;
+        state.SetIterationTime(t);
+        ours += t;
+        claw += Seconds(clawRound);
+    }
+    state.counters["allocs_per_start"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations() * static_cast<long>(n));
+    state.counters["claw_over_ours"] = claw / ours;
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
     if (world.System<TweenManager>().ActiveCount() != 0) state.SkipWithError("tweens were left running");
+    if (!group.empty()) state.SkipWithError("claw tweens were left running");
     benchmark::DoNotOptimize(completed);
+    benchmark::DoNotOptimize(clawCompleted);
 }
-BENCHMARK(BM_TweenStartAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenStartAndFinish)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // 65,536 running float tweens that do not end during the run, eased out (quadratic), against
 // the floor and against libclaw-tween's group of single tweeners doing the same.
@@ -217,7 +271,9 @@ void MakeOurDirectFloats(std::vector<float>& values) {
     for (int i = 0; i < kPeerTweens; ++i) Tweens::Float(0, 1, kLong, &values[static_cast<size_t>(i)]);
 }
 
-// direct:0 through a std::function setter, direct:1 written through a pointer.
+// direct:0 through a std::function setter, direct:1 written through a pointer; claw through its
+// callback in both (its form that keeps a reference to the variable throws bad_function_call once
+// the group runs it).
 void BM_Peer64kFloats(benchmark::State& state) {
     World world(QuietWorld());
     std::vector<float> values(kPeerTweens, 0.0f);

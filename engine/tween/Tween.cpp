@@ -35,7 +35,10 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 }
 
 Tween& Tween::SetUpdate(bool realTime) {
-    if (TweenManager* m = TweenManager::Live(*this)) m->HotAt(slot).realTime = realTime;
+    if (TweenManager* m = TweenManager::Live(*this)) {
+        uint8_t& flags = m->HotAt(slot).flags;
+        flags = static_cast<uint8_t>(realTime ? flags | TweenManager::kRealTime : flags & ~TweenManager::kRealTime);
+    }
     return *this;
 }
 
@@ -99,7 +102,9 @@ float Tween::Duration() const {
 
 int Tween::CompletedLoops() const {
     TweenManager* m = TweenManager::Live(*this);
-    return m ? m->ColdAt(slot).loopsDone : 0;
+    if (!m) return 0;
+    m->Sync(slot);
+    return m->ColdAt(slot).loopsDone;
 }
 
 }  // namespace Engine

@@ -106,6 +106,7 @@ TweenManager::~TweenManager() {
     auto dyingExtras = std::move(extras.blocks);
     cold = {};
     setters = {};
+    reaches = {};
     extras = {};
     hot.clear();
     slotOf.clear();
@@ -175,6 +176,7 @@ uint32_t TweenManager::AllocateSlot() {
         return slot;
     }
     setters.Add();
+    reaches.Add();
     return cold.Add();
 }
 
@@ -225,7 +227,7 @@ Tween TweenManager::Create(TweenDef def) {
     c.pos = static_cast<uint32_t>(hot.size());
     Hot& h = hot.emplace_back();
     h.duration = def.duration;
-    h.realTime = def.realTime;
+    h.flags = def.realTime ? kRealTime : 0;
     slotOf.push_back(slot);
     ++activeCount;
     return Tween(slot, c.serial);
@@ -279,51 +281,141 @@ void TweenManager::Update(float scaledSeconds, float realSeconds) {
         switch (h.lane) {
             case Lane::Ended: continue;
             case Lane::General: Step(slotOf[i], scaledSeconds, realSeconds); continue;
+            case Lane::Object:
+                // Its Reach, then the lives and the object the Reach points to, each asked for ahead
+                // of the tween that reads them.
+                if (i + kSinkAhead < n) __builtin_prefetch(hot[i + kSinkAhead].sink);
+                if (i + kSinkAhead / 2 < n && hot[i + kSinkAhead / 2].lane == Lane::Object) {
+                    const Reach& ahead = *static_cast<const Reach*>(hot[i + kSinkAhead / 2].sink);
+                    __builtin_prefetch(ahead.life);
+                    __builtin_prefetch(ahead.object);
+                }
+                StepObject(i, (h.flags & kRealTime) ? realSeconds : scaledSeconds);
+                continue;
             case Lane::FloatSetter:
                 // The setters are elsewhere in memory: asked for a few tweens ahead, they are there in time.
                 if (i + kSinkAhead < n) __builtin_prefetch(hot[i + kSinkAhead].sink);
                 break;
             case Lane::FloatDirect: break;
         }
-        h.elapsed += h.realTime ? realSeconds : scaledSeconds;
-        if (h.elapsed >= h.duration) {
-            Settle(slotOf[i]);
-            continue;
-        }
-        // What Apply does for a plain float, without the side record.
-        float linear = static_cast<float>(h.elapsed) / h.duration;
-        if (h.backwards) linear = 1 - linear;
-        float v = h.from + (h.to - h.from) * EvaluateEase(h.ease, linear);
-        if (h.lane == Lane::FloatDirect) *static_cast<float*>(h.sink) = v;
-        else (*static_cast<std::function<void(float)>*>(h.sink))(v);
+        h.elapsed += (h.flags & kRealTime) ? realSeconds : scaledSeconds;
+        if (h.elapsed >= h.duration && !EndLoopInLane(i)) continue;
+        // What Apply does for a plain float, without the side record. A loop end above may have
+        // called the setter, which may have moved the records.
+        Hot& now = hot[i];
+        float linear = static_cast<float>(now.elapsed) / now.duration;
+        if (now.flags & kBackwards) linear = 1 - linear;
+        float v = now.from + (now.to - now.from) * EvaluateEase(now.ease, linear);
+        if (now.lane == Lane::FloatDirect) *static_cast<float*>(now.sink) = v;
+        else (*static_cast<std::function<void(float)>*>(now.sink))(v);
     }
     updating = false;
     ReleaseEnded();
 }
 
-void TweenManager::Refresh(uint32_t slot) {
-    const Cold& c = ColdAt(slot);
-    Hot& h = HotAt(slot);
-    if (c.ended) {
-        h.lane = Lane::Ended;
+// A tween in a lane has its loop ends done there, so that an endless yoyo never leaves it; only
+// the last loop's end, a loop end with OnStepComplete to call, several loop ends in one frame or
+// a lane's own budget of ends running out take the general path (Settle).
+bool TweenManager::EndLoopInLane(size_t pos) {
+    Hot& h = hot[pos];
+    const Lane lane = h.lane;
+    if (h.endsLeft == 0 || h.elapsed - h.duration >= h.duration) {
+        Settle(slotOf[pos]);
+        return false;
+    }
+    h.elapsed -= h.duration;
+    --h.endsLeft;
+    // The loop's own end value is written first, as the general path does (EndLoop).
+    const float eased = (h.flags & kBackwards) ? 0.0f : 1.0f;
+    if (h.flags & kYoyo) h.flags ^= kBackwards;
+    switch (lane) {
+        case Lane::FloatDirect: return true;  // written over below, before anyone can read it
+        case Lane::FloatSetter:
+            (*static_cast<std::function<void(float)>*>(h.sink))(h.from + (h.to - h.from) * eased);
+            break;
+        case Lane::Object: WriteReach(*static_cast<const Reach*>(h.sink), eased); return true;
+        default: return false;
+    }
+    // The setter may have killed or changed the tween (and moved the records).
+    const Hot& now = hot[pos];
+    if (now.lane == lane) return true;
+    if (now.lane != Lane::Ended) Settle(slotOf[pos]);
+    return false;
+}
+
+void TweenManager::StepObject(size_t pos, double seconds) {
+    Hot& h = hot[pos];
+    const Reach& r = *static_cast<const Reach*>(h.sink);
+    // What Step's Gone does: the tween ends silently once its target or link is freed.
+    if (!r.life->target || (r.link && !r.link->target)) {
+        MarkEnded(slotOf[pos]);
         return;
     }
-    bool plain = c.started && c.motion == TweenMotion::Value && !c.property && c.dims == 1 && !c.bound && !c.linked &&
-                 c.loopType != LoopType::Incremental && !(c.present & Bit(OnUpdateCall));
-    if (!plain) {
-        h.lane = Lane::General;
+    h.elapsed += seconds;
+    if (h.elapsed >= h.duration && !EndLoopInLane(pos)) return;
+    float linear = static_cast<float>(h.elapsed) / h.duration;
+    if (h.flags & kBackwards) linear = 1 - linear;
+    WriteReach(r, EvaluateEase(h.ease, linear));
+}
+
+// What Apply and Write do for a plain eased value of a property.
+void TweenManager::WriteReach(const Reach& r, float eased) {
+    float value[4];
+    for (int k = 0; k < r.property->dims; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * eased;
+    r.property->write(*r.object, value);
+}
+
+TweenManager::Lane TweenManager::LaneFor(const Cold& c) const {
+    if (c.ended) return Lane::Ended;
+    if (!c.started || c.motion != TweenMotion::Value || c.loopType == LoopType::Incremental ||
+        (c.present & Bit(OnUpdateCall)) || Gone(c))
+        return Lane::General;
+    if (c.property) return c.bound ? Lane::Object : Lane::General;
+    if (c.dims != 1 || c.bound || c.linked) return Lane::General;
+    return c.value ? Lane::FloatDirect : Lane::FloatSetter;
+}
+
+uint8_t TweenManager::LaneEnds(const Cold& c, const Hot& h) const {
+    if ((c.present & Bit(OnStepCall)) || !(h.duration > 0)) return 0;
+    // Ends short of the last; an endless tween comes back to the general path now and then
+    // for a fresh budget, which costs nothing that matters.
+    int left = c.loops < 0 ? UINT8_MAX : c.loops - 1 - c.loopsDone;
+    return static_cast<uint8_t>(std::clamp(left, 0, static_cast<int>(UINT8_MAX)));
+}
+
+void TweenManager::Sync(uint32_t slot) {
+    Cold& c = ColdAt(slot);
+    if (c.endsGiven == 0) return;
+    const uint8_t left = HotAt(slot).endsLeft;
+    c.loopsDone += c.endsGiven - left;
+    c.endsGiven = left;
+}
+
+void TweenManager::Refresh(uint32_t slot) {
+    Sync(slot);
+    Cold& c = ColdAt(slot);
+    Hot& h = HotAt(slot);
+    h.lane = LaneFor(c);
+    h.endsLeft = c.endsGiven = 0;
+    if (h.lane == Lane::Ended || h.lane == Lane::General) return;
+    const bool yoyo = c.loopType == LoopType::Yoyo;
+    h.flags =
+        static_cast<uint8_t>((h.flags & kRealTime) | (yoyo ? kYoyo : 0) | (yoyo && (c.loopsDone & 1) ? kBackwards : 0));
+    h.endsLeft = c.endsGiven = LaneEnds(c, h);
+    if (h.lane == Lane::Object) {
+        Reach& r = reaches[slot];
+        r.property = c.property;
+        r.object = c.target.Get();
+        r.life = r.object->Life().get();
+        r.link = c.linked ? extras[c.extras].link.Get()->Life().get() : nullptr;
+        std::copy(std::begin(c.from), std::end(c.from), r.from);
+        std::copy(std::begin(c.to), std::end(c.to), r.to);
+        h.sink = &r;
         return;
     }
     h.from = c.from[0];
     h.to = c.to[0];
-    h.backwards = c.loopType == LoopType::Yoyo && (c.loopsDone & 1);
-    if (c.value) {
-        h.lane = Lane::FloatDirect;
-        h.sink = c.value;
-    } else {
-        h.lane = Lane::FloatSetter;
-        h.sink = &setters[slot];
-    }
+    h.sink = c.value ? c.value : static_cast<void*>(&setters[slot]);
 }
 
 void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
@@ -333,7 +425,7 @@ void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
         MarkEnded(slot);
         return;
     }
-    double dt = HotAt(slot).realTime ? realSeconds : scaledSeconds;
+    double dt = (HotAt(slot).flags & kRealTime) ? realSeconds : scaledSeconds;
     if (!c.started) {
         if (c.delay > dt) {
             c.delay -= dt;
@@ -373,6 +465,7 @@ bool TweenManager::Begin(uint32_t slot) {
 }
 
 void TweenManager::Settle(uint32_t slot) {
+    Sync(slot);
     Cold& c = ColdAt(slot);
     while (HotAt(slot).elapsed >= HotAt(slot).duration) {
         if (c.loops >= 0 && c.loopsDone + 1 >= c.loops) {
@@ -418,6 +511,7 @@ void TweenManager::Finish(uint32_t slot) {
 }
 
 void TweenManager::MarkEnded(uint32_t slot) {
+    Sync(slot);
     ColdAt(slot).ended = true;
     HotAt(slot).lane = Lane::Ended;
     --activeCount;
@@ -485,7 +579,7 @@ void TweenManager::SetCallback(uint32_t slot, Callback which, std::function<void
     c.replaced |= Bit(which);
     c.present = static_cast<uint8_t>(fn ? (c.present | Bit(which)) : (c.present & ~Bit(which)));
     ExtrasOf(c).callbacks[which] = std::move(fn);
-    if (which == OnUpdateCall) Refresh(slot);
+    if (which == OnUpdateCall || which == OnStepCall) Refresh(slot);
 }
 
 void TweenManager::BuildPath(uint32_t slot) {

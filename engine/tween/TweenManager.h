@@ -13,9 +13,13 @@
 // Layout: what the update reads every frame (time, length, ease, the first value's ends and
 // where it goes) is a small record kept in update order, two to a cache line; everything else
 // of a slot (serial, loops, target, link, callbacks, the other values) is on the side and read
-// only when a tween starts, ends a loop, has callbacks or a target to check. A running float
-// tween that needs nothing of that side is moved on by the update's own loop, its ease worked
-// out inline and its value written through a pointer or its setter.
+// only when a tween starts, ends its last loop, has callbacks to call on the way or a target to
+// check outside the lanes. Lanes: a running float tween with no target is moved on by the
+// update's own loop, its ease worked out inline and its value written through a pointer or its
+// setter; a running eased tween of an object's property (position, scale, rotation, colour,
+// alpha, fill) is moved on there too, with its ends, property and the lives of its target and
+// link in one cache line of its own, asked for ahead. Both do their loop ends (restart, yoyo)
+// in the loop unless a step callback waits for them.
 
 #include <cstdint>
 #include <functional>
@@ -113,21 +117,41 @@ private:
         CallCount
     };
 
-    // How the update moves a tween on. The float lanes are done inside the update's loop; a
-    // tween is in one only while it has started, is a plain eased float (restart or yoyo loops)
-    // with nothing to check or call but its sink. See Refresh.
-    enum class Lane : uint8_t { Ended, General, FloatDirect, FloatSetter };
+    // How the update moves a tween on. The float and object lanes are done inside the update's
+    // loop, their loop ends (restart, yoyo) too while nothing is to be called at them; a tween is
+    // in one only while it has started and is a plain eased value with nothing to check or call
+    // but its sink (and, for an object, that the target and link are still there). See Refresh.
+    enum class Lane : uint8_t { Ended, General, FloatDirect, FloatSetter, Object };
+
+    // Hot::flags
+    static constexpr uint8_t kRealTime = 1;   // runs on unscaled time
+    static constexpr uint8_t kBackwards = 2;  // lanes: a yoyo on its way back
+    static constexpr uint8_t kYoyo = 4;       // lanes: each loop end turns the way round
 
     // The part of a tween the update reads every frame, in update order.
     struct Hot {
         double elapsed = 0;  // seconds into the current loop
         float duration = 0;
-        float from = 0, to = 0;  // the first value's ends (float lanes)
+        float from = 0, to = 0;  // the value's ends (float lanes)
         Ease ease = kDefaultEase;
         Lane lane = Lane::General;
-        bool realTime = false;
-        bool backwards = false;  // float lanes: a yoyo on its way back
-        void* sink = nullptr;    // float lanes: the float, or the setter, written to
+        uint8_t flags = 0;
+        // Lanes: loop ends the lane may still do by itself before the general path takes the
+        // next one (the last loop's end always goes there); see Sync.
+        uint8_t endsLeft = 0;
+        void* sink = nullptr;  // float lanes: the float, or the setter, written to; object lane: its Reach
+    };
+
+    // What the object lane reads besides the Hot record, one cache line per slot: a copy of the
+    // property, ends and target made when the tween enters the lane. The lives are held by the
+    // slot's target and link Refs for as long as the tween is in the lane.
+    struct alignas(64) Reach {
+        const TweenProperty* property = nullptr;
+        Object* object = nullptr;
+        const ObjectLife* life = nullptr;
+        const ObjectLife* link = nullptr;  // null when not linked
+        float from[4] = {0, 0, 0, 0};
+        float to[4] = {0, 0, 0, 0};
     };
 
     // The rest of a slot; it stays where it is while the manager lives.
@@ -136,8 +160,8 @@ private:
         uint32_t pos = 0;     // index of the tween's Hot record
         uint32_t extras = kNoExtras;
         int loops = 1;
-        int loopsDone = 0;
-        double delay = 0;  // seconds left to wait
+        int loopsDone = 0;  // without the loop ends the lane has done since the last Sync
+        double delay = 0;   // seconds left to wait
         float param = 0;
         int count = 0;
         const TweenProperty* property = nullptr;
@@ -150,10 +174,11 @@ private:
         RotateMode rotateMode = RotateMode::Shortest;
         TweenValue valueKind = TweenValue::None;
         uint8_t dims = 1;
-        uint8_t present = 0;   // callbacks that are set, one bit per Callback
-        uint8_t replaced = 0;  // callbacks set while one runs, one bit per Callback (see Invoke)
-        bool bound = false;    // lives and dies with `target`
-        bool linked = false;   // also lives and dies with Extras::link (Tween::SetLink)
+        uint8_t endsGiven = 0;  // Hot::endsLeft as the last Sync or Refresh left it
+        uint8_t present = 0;    // callbacks that are set, one bit per Callback
+        uint8_t replaced = 0;   // callbacks set while one runs, one bit per Callback (see Invoke)
+        bool bound = false;     // lives and dies with `target`
+        bool linked = false;    // also lives and dies with Extras::link (Tween::SetLink)
         bool started = false;
         bool ended = false;  // completed or killed; the slot is freed after the update
         bool speedBased = false;
@@ -196,6 +221,13 @@ private:
     void SetLink(uint32_t slot, Object* link);
     uint32_t AllocateSlot();
     void Refresh(uint32_t slot);
+    Lane LaneFor(const Cold& c) const;
+    uint8_t LaneEnds(const Cold& c, const Hot& h) const;
+    // Adds the loop ends the lane has done by itself to loopsDone.
+    void Sync(uint32_t slot);
+    bool EndLoopInLane(size_t pos);
+    void StepObject(size_t pos, double seconds);
+    static void WriteReach(const Reach& r, float eased);
     void Step(uint32_t slot, float scaledSeconds, float realSeconds);
     bool Begin(uint32_t slot);
     void Settle(uint32_t slot);
@@ -218,6 +250,7 @@ private:
     std::vector<uint32_t> slotOf;  // the slot of each Hot record
     Blocks<Cold, 8> cold;
     Blocks<std::function<void(float)>, 8> setters;  // by slot, apart from the rest: called every frame
+    Blocks<Reach, 8> reaches;                       // by slot: the object lane's
     Blocks<Extras, 6> extras;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeExtras;

@@ -194,16 +194,22 @@ TEST_F(TweenLifetime, DiesSilentlyWithItsLinkWhileTheTargetStays) {
     int calls = 0;
     Tween linked = Tweens::LocalMoveX(target, 10, 1).SetLink(owner).OnUpdate([&] { ++calls; }).OnKill([&] { ++calls; });
     Tween linkedCall = Tweens::DelayedCall(0.5f, [&] { ++calls; }).SetLink(owner);
+    // With nothing to call on the way, as most of a scene's tweens.
+    Tween linkedScale =
+        Tweens::Scale(target, 2, 1).SetLink(owner).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
     Frames(10);
     world->Destroy(owner);
     Frames(1);
     float stoppedAt = target->LocalPosition().x;
+    float scaleStoppedAt = target->LocalScale().x;
     calls = 0;
     Frames(60);
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(linked.IsActive() || linkedCall.IsActive());
+    EXPECT_FALSE(linked.IsActive() || linkedCall.IsActive() || linkedScale.IsActive());
     EXPECT_LT(stoppedAt, 5);
     EXPECT_EQ(target->LocalPosition().x, stoppedAt);
+    EXPECT_LT(scaleStoppedAt, 1.5f);
+    EXPECT_EQ(target->LocalScale().x, scaleStoppedAt);
     // The slot's next tween is bound to nothing but its own target.
     Tween next = Tweens::LocalMoveX(target, 0, 0.1f);
     Frames(10);

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "TweenTestSupport.h"
@@ -136,6 +137,62 @@ TEST_F(TweenTiming, StartValueIsReadWhenTheDelayEnds) {
     go->SetLocalPosition({6, 0, 0});
     Frames(60);  // the delay ends after frame 60 and the tween has run half a second
     EXPECT_NEAR(go->LocalPosition().x, 8, 1e-2);
+}
+
+// Hundreds of short loops on each kind of sink: every loop is counted, a step callback set while
+// it runs is called from the next loop end on, each loop end writes its exact end, and the
+// tween completes once, on the last loop.
+TEST_F(TweenTiming, ManyShortLoopsAreCountedAndEndOnTheLast) {
+    constexpr int kLoops = 300;
+    constexpr int kFramesPerLoop = 6;  // 0.1 s
+    enum class Sink { Pointer, Setter, Object };
+    struct Case {
+        Sink sink;
+        LoopType type;
+        bool stepsFromLoop100;
+    } cases[] = {
+        {Sink::Pointer, LoopType::Restart, false}, {Sink::Pointer, LoopType::Yoyo, false},
+        {Sink::Setter, LoopType::Restart, false},  {Sink::Setter, LoopType::Yoyo, true},
+        {Sink::Object, LoopType::Restart, false},  {Sink::Object, LoopType::Yoyo, false},
+        {Sink::Object, LoopType::Restart, true},
+    };
+    for (const auto& c : cases) {
+        std::string name = std::to_string(static_cast<int>(c.sink)) + "/" + std::to_string(static_cast<int>(c.type)) +
+                           (c.stepsFromLoop100 ? " with steps" : "");
+        GameObject* go = Make();
+        float value = 0;
+        int tops = 0, completed = 0, steps = 0;
+        Tween t;
+        switch (c.sink) {
+            case Sink::Pointer: t = Tweens::Float(0, 10, 0.1f, &value); break;
+            case Sink::Setter:
+                t = Tweens::Float(0, 10, 0.1f, [&](float v) {
+                    value = v;
+                    tops += v == 10;
+                });
+                break;
+            case Sink::Object: t = Tweens::LocalMoveX(go, 10, 0.1f); break;
+        }
+        t.SetEase(Ease::Linear).SetLoops(kLoops, c.type).OnComplete([&] { ++completed; });
+        auto read = [&] { return c.sink == Sink::Object ? go->LocalPosition().x : value; };
+        Frames(100 * kFramesPerLoop + 3);  // half way through the 101st loop, which goes forward
+        EXPECT_EQ(t.CompletedLoops(), 100) << name;
+        EXPECT_NEAR(read(), 5, 1e-3) << name;
+        if (c.stepsFromLoop100) t.OnStepComplete([&] { ++steps; });
+        Frames((kLoops - 100) * kFramesPerLoop - 4);
+        EXPECT_TRUE(t.IsActive()) << name;
+        EXPECT_EQ(t.CompletedLoops(), kLoops - 1) << name;
+        EXPECT_EQ(completed, 0) << name;
+        Frames(1);
+        EXPECT_FALSE(t.IsActive()) << name;
+        EXPECT_EQ(completed, 1) << name;
+        EXPECT_EQ(steps, c.stepsFromLoop100 ? kLoops - 100 : 0) << name;
+        // An even number of yoyo loops comes back to the start.
+        EXPECT_EQ(read(), c.type == LoopType::Yoyo ? 0 : 10) << name;
+        if (c.sink == Sink::Setter && c.type == LoopType::Restart) {
+            EXPECT_EQ(tops, kLoops) << name;
+        }
+    }
 }
 
 }  // namespace
