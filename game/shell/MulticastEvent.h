@@ -20,6 +20,12 @@
 // added or removed by a handler take effect from the next raise. A handler that throws stops
 // the raise (later handlers are not called) and the exception goes on to the raiser.
 // Main thread only; no locks.
+//
+// Cost: a raise that is not inside another and removes nothing calls its handlers and does
+// nothing else; handlers of one class and method added one after another (every strip item on
+// one event) are called together, one indirect call for the lot. Raises inside raises and raises
+// whose handlers remove handlers go the longer way. Adding or removing a method handler
+// allocates only when the list outgrows the most it has held; a free callback is held on the heap.
 
 #include <array>
 #include <concepts>
@@ -41,7 +47,7 @@ public:
         e.object = object;
         e.key = object;
         e.thunk = &CallBound<O, Method>;
-        entries.push_back(std::move(e));
+        Append(std::move(e));
     }
 
     template <auto Method, class O>
@@ -67,7 +73,7 @@ public:
         e.key = object;
         e.thunk = &CallMethod<O, M>;
         std::memcpy(e.method.data(), &method, sizeof(M));
-        entries.push_back(std::move(e));
+        Append(std::move(e));
     }
 
     template <class O, class M>
@@ -91,7 +97,7 @@ public:
         // Held apart from the list, so growing the list during a raise never moves a running callback.
         e.free = std::make_unique<std::function<void(Args...)>>(std::forward<F>(callback));
         e.object = e.free.get();
-        entries.push_back(std::move(e));
+        Append(std::move(e));
     }
 
     // Removes the free callback added last under `key`.
@@ -114,24 +120,27 @@ public:
     }
 
     void Invoke(Args... args) const {
-        // The raise covers the handlers there when it began; entries removed meanwhile are only
-        // marked, and the list is compacted when the outermost raise ends.
-        const size_t count = entries.size();
-        if (count == 0) return;
-        RaiseScope scope(*this);
-        for (size_t i = 0; i < count; ++i) {
-            const Entry& e = entries[i];
-            if (e.removedAt != 0 && e.removedAt <= scope.generation) continue;
-            // The thunk reads the method bytes before it calls, so a handler that grows the list
-            // (moving the entries) never reads a moved entry.
-            e.thunk(e.object, e.method.data(), args...);
+        const Entry* first = entries.data();
+        const Entry* end = first + entries.size();
+        if (first == end) return;
+        if (raise != kIdle) [[unlikely]] {
+            InvokeNested(args...);
+            return;
         }
+        // The outermost raise. Nothing is marked removed when it begins (marks live only while a
+        // raise runs), what its handlers remove or add counts from the next raise, and the entries
+        // it runs over stay where they are until it ends (see Append), so it walks them as they
+        // were without looking at them. It sets the state rather than counting, so raises in a
+        // row carry no chain of loads and stores through the bus.
+        raise = kRaising;
+        OutermostRaise scope{*this};
+        for (const Entry* e = first; e != end;) e = e->thunk(e, end, args...);
     }
 
     bool Empty() const { return Count() == 0; }
     size_t Count() const { return entries.size() - removedCount; }
     void Clear() {
-        if (raising > 0) {
+        if (raise != kIdle) {
             for (Entry& e : entries) MarkRemoved(e);
         } else {
             entries.clear();
@@ -141,42 +150,91 @@ public:
 
 private:
     static constexpr size_t kMethodBytes = 2 * sizeof(void*);
-    using Thunk = void (*)(void* object, const unsigned char* method, Args... args);
+    struct Entry;
+    // Calls the handler `first` and those right after it that have the same thunk (the same
+    // class and method), up to `end`, and returns the entry after the last one called: a run of
+    // listeners of one kind (every strip item, every enemy) costs one indirect call. An entry is
+    // read before its handler is called, so a nested raise may call one entry alone even though
+    // the entries can move under it.
+    using Thunk = const Entry* (*)(const Entry* first, const Entry* end, Args... args);
 
-    // The fields a raise reads come first, so a handler costs one cache line at most.
+    // The fields a raise reads come first.
     struct Entry {
         Thunk thunk = nullptr;
-        void* object = nullptr;     // what the thunk calls: the handler object, or the free callback
+        void* object = nullptr;  // what the thunk calls: the handler object, or the free callback
+        std::array<unsigned char, kMethodBytes> method{};
         unsigned removedAt = 0;     // raise generation of a pending removal
         const void* key = nullptr;  // what Remove matches: the handler object, or the caller's key
-        std::array<unsigned char, kMethodBytes> method{};
         std::unique_ptr<std::function<void(Args...)>> free;  // free callbacks only
     };
 
     template <class O, class M>
-    static void CallMethod(void* object, const unsigned char* bytes, Args... args) {
-        M method;
-        std::memcpy(&method, bytes, sizeof(M));
-        (static_cast<O*>(object)->*method)(args...);
+    static const Entry* CallMethod(const Entry* e, const Entry* end, Args... args) {
+        do {
+            M method;
+            std::memcpy(&method, e->method.data(), sizeof(M));
+            (static_cast<O*>(e->object)->*method)(args...);
+        } while (++e != end && e->thunk == &CallMethod<O, M>);
+        return e;
     }
     template <class O, auto Method>
-    static void CallBound(void* object, const unsigned char*, Args... args) {
-        (static_cast<O*>(object)->*Method)(args...);
+    static const Entry* CallBound(const Entry* e, const Entry* end, Args... args) {
+        do (static_cast<O*>(e->object)->*Method)(args...);
+        while (++e != end && e->thunk == &CallBound<O, Method>);
+        return e;
     }
     // A removed free callback stays alive until the outermost raise ends, so this is safe.
-    static void CallFree(void* callback, const unsigned char*, Args... args) {
-        (*static_cast<std::function<void(Args...)>*>(callback))(args...);
+    static const Entry* CallFree(const Entry* e, const Entry* end, Args... args) {
+        do (*static_cast<std::function<void(Args...)>*>(e->object))(args...);
+        while (++e != end && e->thunk == &CallFree);
+        return e;
     }
 
-    // Counts nested raises; the outermost one compacts the list when it ends, also by exception.
-    struct RaiseScope {
+    // kChanged: the outermost raise has something to fold in when it ends (removals, or entries
+    // that had to move while it ran).
+    enum RaiseState : unsigned char { kIdle, kRaising, kChanged };
+
+    // Ends the outermost raise, also by exception.
+    struct OutermostRaise {
         const MulticastEvent& event;
-        unsigned generation;
-        explicit RaiseScope(const MulticastEvent& ev) : event(ev), generation(ev.generationCounter) { ++ev.raising; }
-        ~RaiseScope() {
-            if (--event.raising == 0 && event.removedCount != 0) event.Compact();
+        ~OutermostRaise() {
+            if (event.raise != kRaising) [[unlikely]]
+                event.FinishChangedRaise();
+            event.raise = kIdle;
         }
     };
+
+    // A raise from inside a handler: it skips the handlers removed before it began (the outer
+    // raise still calls them), indexes the entries afresh after each call, and leaves the
+    // clean-up to the outer raise.
+    [[gnu::noinline]] void InvokeNested(Args... args) const {
+        const size_t count = entries.size();
+        const unsigned generation = generationCounter;
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = entries[i];
+            if (e.removedAt != 0 && e.removedAt <= generation) continue;
+            e.thunk(&e, &e + 1, args...);
+        }
+    }
+
+    // While a raise runs, the entries it walks must not move: a list that is full moves to a
+    // larger one and the raise's own stays behind, its thunks and objects as they were, until
+    // the raise ends. The list keeps its capacity, so steady churn allocates nothing.
+    void Append(Entry&& e) {
+        if (raise != kIdle && entries.size() == entries.capacity()) [[unlikely]]
+            GrowDuringRaise();
+        entries.push_back(std::move(e));
+    }
+
+    [[gnu::noinline]] void GrowDuringRaise() {
+        std::vector<Entry> grown;
+        grown.reserve(2 * entries.capacity());
+        for (Entry& e : entries) grown.push_back(std::move(e));
+        // Only the first list of this raise is walked by it; a later one no raise walks.
+        if (walked.capacity() == 0) walked = std::move(entries);
+        entries = std::move(grown);
+        raise = kChanged;
+    }
 
     void MarkRemoved(Entry& e) {
         if (e.removedAt != 0) return;
@@ -184,6 +242,7 @@ private:
         // was); raises that begin later skip it until the list is compacted.
         e.removedAt = ++generationCounter;
         ++removedCount;
+        raise = kChanged;
     }
 
     template <class Match>
@@ -191,21 +250,26 @@ private:
         for (size_t i = entries.size(); i-- > 0;) {
             Entry& e = entries[i];
             if (e.removedAt != 0 || !match(e)) continue;
-            if (raising > 0) MarkRemoved(e);
+            if (raise != kIdle) MarkRemoved(e);
             else entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
 
-    void Compact() const {
+    // Out of line: raises that change nothing never come here.
+    [[gnu::noinline]] void FinishChangedRaise() const {
+        raise = kIdle;
+        walked = std::vector<Entry>();
         if (removedCount == 0) return;
         std::erase_if(entries, [](const Entry& e) { return e.removedAt != 0; });
         removedCount = 0;
+        generationCounter = 0;  // no marks are left to compare with
     }
 
     // Mutable so that a const raise can fold in the changes its handlers made.
     mutable std::vector<Entry> entries;
+    mutable std::vector<Entry> walked;  // the entries the outermost raise walks, if they had to move
     mutable size_t removedCount = 0;
-    mutable unsigned raising = 0;
+    mutable RaiseState raise = kIdle;
     mutable unsigned generationCounter = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,7 +13,11 @@ namespace {
 struct Listener {
     std::string name;
     std::vector<std::string>* heard;
-    void GetA(int id) { heard->push_back(name + ".A" + std::to_string(id)); }
+    std::function<void(int)> then;  // what GetA does after it is heard
+    void GetA(int id) {
+        heard->push_back(name + ".A" + std::to_string(id));
+        if (then) then(id);
+    }
     void GetB(int id) { heard->push_back(name + ".B" + std::to_string(id)); }
     void Fail(int) { throw std::runtime_error("handler failed"); }
 };
@@ -22,6 +28,7 @@ protected:
     std::vector<std::string> heard;
     Listener first{"first", &heard};
     Listener second{"second", &heard};
+    Listener third{"third", &heard};
 };
 
 TEST_F(EventBusTest, RaisesInSubscriptionOrderAndRemovesExactlyTheGivenObjectAndMethod) {
@@ -119,6 +126,63 @@ TEST_F(EventBusTest, ARaiseInsideARaiseSeesRemovalsMadeBeforeItBeganAndTheListIs
     bus.Remove<&Listener::Fail>(&second);
     bus.Invoke(4);
     EXPECT_EQ(heard, (std::vector<std::string>{"first.A3"}));
+}
+
+// Listeners of one class and method in a row are called together; what one of them does to
+// the others still follows the rules of a raise.
+TEST_F(EventBusTest, ARunOfOneKindKeepsTheRulesForRemovalsNestedRaisesAndThrows) {
+    auto& bus = EventManager::OnWatchAds;
+    first.then = [&](int id) {
+        if (id == 1) bus.Remove<&Listener::GetA>(&third);  // later in the same run
+        if (id == 3) throw std::runtime_error("handler failed");
+    };
+    second.then = [&](int id) {
+        if (id == 1) bus.Invoke(9);  // begins after the removal: skips third
+    };
+    bus.Add<&Listener::GetA>(&first);
+    bus.Add<&Listener::GetA>(&second);
+    bus.Add<&Listener::GetA>(&third);
+    bus.Add<&Listener::GetB>(&first);
+    bus.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A1", "second.A1", "first.A9", "second.A9", "first.B9", "third.A1",
+                                               "first.B1"}));
+    heard.clear();
+    bus.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A2", "second.A2", "first.B2"}));
+    heard.clear();
+    EXPECT_THROW(bus.Invoke(3), std::runtime_error);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first.A3"}));
+}
+
+// Handlers added during a raise may move the list more than once while the raise still walks
+// the entries it began with (the sanitizer build sees a walk over a freed list).
+TEST_F(EventBusTest, AListThatGrowsDuringARaiseIsWalkedToItsEndAsItWas) {
+    auto& bus = EventManager::OnWatchAds;
+    int key = 0, added = 0;
+    first.then = [&](int id) {
+        if (id != 1) return;
+        for (int i = 0; i < 40; ++i) {
+            if (i % 2 == 0) bus.Add(&key, [&](int) { ++added; });
+            else bus.Add<&Listener::GetB>(&third);
+        }
+        bus.Invoke(7);  // sees what was added
+        bus.Remove<&Listener::GetA>(&second);
+    };
+    bus.Add<&Listener::GetA>(&first);
+    bus.Add(&key, [this](int id) { heard.push_back("free" + std::to_string(id)); });
+    bus.Add<&Listener::GetA>(&second);
+    bus.Invoke(1);
+    EXPECT_EQ(added, 20);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "third.B7"), 20);
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()), (std::vector<std::string>{"free1", "second.A1"}));
+    EXPECT_EQ(bus.Count(), 42u);
+
+    heard.clear();
+    added = 0;
+    bus.Invoke(2);
+    EXPECT_EQ(added, 20);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 3),
+              (std::vector<std::string>{"first.A2", "free2", "third.B2"}));
 }
 
 }  // namespace
