@@ -12,7 +12,10 @@
 //
 // Counters: peak_MB (the game), window_MB (the minimal program), above_window_MB, peak_per_window,
 // textures_made, texture_peak_MiB (the most sprite texture pixels held at once), largest_texture_px,
-// and text_textures_made, text_peak_MiB for the texts (a game that does not log them gives 0).
+// and text_textures_made, text_peak_MiB for the texts, draw_calls_max and texture_changes_max
+// (the most draw calls, and draws from another texture than the one before, sent in one frame:
+// software GL keeps a record of the drawing state for each change until the frame is drawn).
+// A game that does not log a figure gives 0 for it.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -160,6 +163,11 @@ void BM_HomeAndTwoCelebrationsInAWindow(benchmark::State& state) {
         bool hasTexts = std::regex_search(log, t, texts);
         state.counters["text_textures_made"] = hasTexts ? std::stod(t[1]) : 0;
         state.counters["text_peak_MiB"] = hasTexts ? std::stod(t[2]) : 0;
+        std::smatch d;
+        std::regex draws(R"(Draws: at most (\d+) calls and (\d+) texture changes in a frame)");
+        bool hasDraws = std::regex_search(log, d, draws);
+        state.counters["draw_calls_max"] = hasDraws ? std::stod(d[1]) : 0;
+        state.counters["texture_changes_max"] = hasDraws ? std::stod(d[2]) : 0;
     }
     state.SetLabel(std::getenv("SDL_RENDER_DRIVER"));
     if (!state.error_occurred()) fs::remove_all(work);

@@ -2,7 +2,9 @@
 // A skeletal character on a UI canvas. It owns the character's pose (Skeleton) and what plays
 // on it (AnimationState), advances the animations every frame on scaled time (or real time with
 // `unscaledTime`) and draws each visible slot's picture, in draw order, through the object's
-// full world transform: a 180-degree turn about y mirrors the character.
+// full world transform: a 180-degree turn about y mirrors the character. Where the renderer packs
+// pictures into sheets, all the pictures its skin can show come from one sheet and the whole
+// character is one batch; otherwise each picture is drawn from its own texture.
 //
 // The skeleton origin (between the feet) sits at the rect's pivot, and the rect's size is set
 // to the skeleton's size when the data is taken up. Without a display nothing is drawn but the
@@ -20,6 +22,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/draw/Mesh.h"
+#include "engine/draw/SheetPiece.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -59,7 +62,12 @@ private:
     void EnsureBuilt();
     void Build();
     const Sprite* SpriteOf(const Attachment& attachment);
+    Vec2 SizeOf(const Attachment& attachment, const Sprite& sprite) const;
+    // The pieces of the sheet: every picture the current skin (or the default one) can show.
+    void CollectPieces();
+    bool DrawFromSheet(DrawContext& context, Color base);
     void DrawAttachment(DrawContext& context, const Bone& bone, const Attachment& attachment, Color color);
+    void AddQuad(const Bone& bone, const Attachment& attachment, Vec2 size, Vec2 uvMin, Vec2 uvMax);
 
     Skeleton skeleton;
     AnimationState state;
@@ -68,6 +76,10 @@ private:
     // Sprites of the attachments by attachment id, loaded when first drawn.
     std::vector<std::shared_ptr<Sprite>> sprites;
     std::vector<bool> spriteTried;
+    std::vector<SheetPiece> pieces;
+    std::vector<int> pieceOf;  // by attachment id: index into pieces, or -1
+    const Skin* piecesFor = nullptr;
+    bool piecesCollected = false;
     Mesh quad;
 };
 

@@ -42,6 +42,7 @@ public:
         return renderer.SpriteTexture(sprite, pixelSize);
     }
     TextImage RenderText(const TextRequest& request) { return renderer.RenderText(request); }
+    SheetImage SpriteSheet(const SheetRequest& request) { return renderer.SpriteSheet(request); }
 
     // A mesh in the current object's local space, through its world matrix, tinted by `color`.
     void DrawMesh(const Mesh& mesh, SDL_Texture* texture, Color color);

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/draw/SpriteSheetCache.h"
 #include "engine/draw/TextRequest.h"
 
 namespace Engine {
@@ -40,6 +41,12 @@ public:
     // The sprite drawn at about `pixelSize` pixels (rasterised at its bucket, cached); null when
     // this renderer has no textures or the picture cannot be read. Valid until the end of the frame.
     virtual SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) = 0;
+    // The pieces of a group (a character's parts) in one texture, so that they draw as one batch;
+    // unsupported (the default) when this renderer draws pictures one by one.
+    virtual SheetImage SpriteSheet(const SheetRequest& request) {
+        (void)request;
+        return {};
+    }
     // The text rendered white (tinted by the vertex colours); an empty image when unavailable.
     virtual TextImage RenderText(const TextRequest& request) = 0;
     // A texture of the run-time picture, brought up to date by uploading its dirty rectangle;

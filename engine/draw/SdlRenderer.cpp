@@ -37,7 +37,11 @@ Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r)
-    : renderer(r), textures(r, TuningFor(IsSoftware(r))), texts(r, TuningFor(IsSoftware(r))), software(IsSoftware(r)) {
+    : renderer(r),
+      textures(r, TuningFor(IsSoftware(r))),
+      sheets(r, TuningFor(IsSoftware(r))),
+      texts(r, TuningFor(IsSoftware(r))),
+      software(IsSoftware(r)) {
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     viewport = {0, 0, w, h};
@@ -47,11 +51,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r)
 SdlRenderer::~SdlRenderer() {
     DropDeadStreamed(true);
     const TextureCache::Stats& s = textures.GetStats();
+    const SpriteSheetCache::Stats& sh = sheets.GetStats();
     const TextCache::Stats& t = texts.GetStats();
     constexpr double kMiB = 1024.0 * 1024.0;
-    if (s.made > 0)
-        Log::Infof("Sprite textures: {} made, at most {:.1f} MiB held at once, the largest {}x{}", s.made,
-                   static_cast<double>(s.peakBytes) / kMiB, s.largest.x, s.largest.y);
+    auto area = [](PixelSize p) { return static_cast<int64_t>(p.x) * p.y; };
+    PixelSize largest = area(sh.largest) > area(s.largest) ? sh.largest : s.largest;
+    int64_t peak = std::max({spritePeakBytes, s.peakBytes, s.bytes + sh.bytes});
+    if (s.made + sh.made > 0)
+        Log::Infof("Sprite textures: {} made, at most {:.1f} MiB held at once, the largest {}x{}", s.made + sh.made,
+                   static_cast<double>(peak) / kMiB, largest.x, largest.y);
+    if (sh.made > 0) Log::Infof("Sprite sheets: {} made, the largest {}x{}", sh.made, sh.largest.x, sh.largest.y);
+    if (mostDraws.calls > 0)
+        Log::Infof("Draws: at most {} calls and {} texture changes in a frame", mostDraws.calls,
+                   mostDraws.textureChanges);
     if (t.made > 0)
         Log::Infof("Text textures: {} made, at most {:.1f} MiB held at once", t.made,
                    static_cast<double>(t.peakBytes) / kMiB);
@@ -86,6 +98,9 @@ void SdlRenderer::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(renderer
 
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
+    ++thisFrame.calls;
+    if (texture != lastDrawn) ++thisFrame.textureChanges;
+    lastDrawn = texture;
     if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount) != 0) {
         if (!drawErrorReported) Log::Errorf("Drawing failed: {}", SDL_GetError());
         drawErrorReported = true;
@@ -105,6 +120,12 @@ SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
     // Squashed draws too get their exact size here: that is what the software renderer copies fast.
     auto side = [](float px) { return std::clamp(static_cast<int>(std::lround(px)), 1, Sprite::kMaxRasterSize); };
     return textures.Get(sprite, {side(pixelSize.x), side(pixelSize.y)}, restLength, limit, frame);
+}
+
+SheetImage SdlRenderer::SpriteSheet(const SheetRequest& request) {
+    // The software renderer copies a picture of exactly its drawn size fastest, from its own texture.
+    if (software) return {};
+    return sheets.Get(request, {viewport.w, viewport.h}, frame);
 }
 
 TextImage SdlRenderer::RenderText(const TextRequest& request) { return texts.Get(request, frame); }
@@ -145,9 +166,15 @@ void SdlRenderer::DropDeadStreamed(bool all) {
 
 void SdlRenderer::EndFrame() {
     DropDeadStreamed(false);
+    spritePeakBytes = std::max(spritePeakBytes, textures.GetStats().bytes + sheets.GetStats().bytes);
+    mostDraws.calls = std::max(mostDraws.calls, thisFrame.calls);
+    mostDraws.textureChanges = std::max(mostDraws.textureChanges, thisFrame.textureChanges);
+    thisFrame = {};
+    lastDrawn = nullptr;
     ++frame;
     if (frame % kEvictEvery == 0) {
         textures.Evict(frame, kCacheAge, kStaleAge);
+        sheets.Evict(frame, kCacheAge, kStaleAge);
         texts.Evict(frame, kCacheAge, kStaleAge);
     }
 }

@@ -5,8 +5,11 @@
 // scaling sprite keeps its texture until its size settles (see SizeHysteresis). The software
 // renderer (it scales slowly) settles on exactly the drawn size, an accelerated one within 2 %
 // and stretches a 16 x 16 texture for a picture of one flat colour.
-// Texts follow their size the same way (see TextCache). When destroyed, it logs how many sprite
-// and text textures it made and the most it held at once.
+// Texts follow their size the same way (see TextCache). An accelerated renderer packs a group's
+// pictures (a character's parts) into one sheet (see SpriteSheetCache); the software one draws
+// them one by one, from textures of exactly their size. When destroyed, it logs how many sprite
+// and text textures it made, the most it held at once, and the most draw calls and texture
+// changes it sent in one frame.
 
 #include <SDL.h>
 
@@ -15,6 +18,7 @@
 #include <unordered_map>
 
 #include "engine/draw/Renderer.h"
+#include "engine/draw/SpriteSheetCache.h"
 #include "engine/draw/TextCache.h"
 #include "engine/draw/TextureCache.h"
 
@@ -39,20 +43,36 @@ public:
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) override;
+    SheetImage SpriteSheet(const SheetRequest& request) override;
     TextImage RenderText(const TextRequest& request) override;
     SDL_Texture* StreamedTexture(StreamingTexture& picture) override;
     void EndFrame() override;
     bool SnapsToPixels() const override { return software; }
 
-    size_t CachedSpriteTextures() const { return textures.Count(); }
+    // Sprite textures and sheets held now.
+    size_t CachedSpriteTextures() const { return textures.Count() + sheets.Count(); }
     const TextureCache::Stats& SpriteTextureStats() const { return textures.GetStats(); }
+    const SpriteSheetCache::Stats& SheetStats() const { return sheets.GetStats(); }
+    // What one frame sent to SDL: draw calls, and draws with another texture than the one before.
+    struct FrameDraws {
+        int calls = 0;
+        int textureChanges = 0;
+    };
+    // The most of each in any one frame so far.
+    const FrameDraws& MostDraws() const { return mostDraws; }
     const TextCache::Stats& TextTextureStats() const { return texts.GetStats(); }
 
 private:
     SDL_Renderer* renderer;
     SDL_Rect viewport{0, 0, 1, 1};
     TextureCache textures;
+    SpriteSheetCache sheets;
     TextCache texts;
+    // The most sprite and sheet pixels held at the end of any frame (4 bytes a pixel).
+    int64_t spritePeakBytes = 0;
+    FrameDraws thisFrame;
+    FrameDraws mostDraws;
+    SDL_Texture* lastDrawn = nullptr;
     // Streaming textures of run-time pictures, dropped once their picture is gone.
     struct Streamed {
         SDL_Texture* texture = nullptr;

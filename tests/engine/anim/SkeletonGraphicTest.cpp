@@ -27,6 +27,27 @@ public:
     TextImage RenderText(const TextRequest&) override { return {}; }
 };
 
+// Like RecordingRenderer, and packs pictures into sheets: piece i of a request is the i-th quarter
+// of the sheet, left to right. With `ready` false the sheet is still being made.
+class SheetRenderer : public RecordingRenderer {
+public:
+    int calls = 0;
+    bool ready = true;
+    std::vector<SheetPiece> asked;
+    std::vector<SheetRect> rects;
+    void DrawTriangles(SDL_Texture* t, const SDL_Vertex* v, int count, const int* i, int ic) override {
+        ++calls;
+        RecordingRenderer::DrawTriangles(t, v, count, i, ic);
+    }
+    SheetImage SpriteSheet(const SheetRequest& request) override {
+        asked = *request.pieces;
+        rects.clear();
+        for (size_t i = 0; i < asked.size(); ++i)
+            rects.push_back({{static_cast<float>(i) * 0.25f, 0}, {static_cast<float>(i + 1) * 0.25f, 1}});
+        return {true, ready ? reinterpret_cast<SDL_Texture*>(this) : nullptr, &rects};
+    }
+};
+
 class SkeletonGraphicTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,12 +66,15 @@ protected:
     // Draws the character once and returns the four corners of each picture, in screen pixels.
     std::vector<SDL_Vertex> DrawOnce() {
         RecordingRenderer renderer;
+        DrawWith(renderer);
+        return renderer.vertices;
+    }
+    void DrawWith(Renderer& renderer) {
         {
             DrawContext context(renderer, ScreenMapping(1920, 1080));
             context.SetObject(graphic->GetGameObject()->WorldMatrix(), 1);
             graphic->Draw(context);
         }
-        return renderer.vertices;
     }
 
     std::unique_ptr<World> world;
@@ -110,6 +134,38 @@ TEST_F(SkeletonGraphicTest, DrawsPicturesUprightAndMirrorsWithTheObject) {
     EXPECT_LT(face[3].position.y, face[0].position.y);
     hat = &mirrored[8];
     EXPECT_NEAR((hat[0].position.x + hat[2].position.x) / 2 - 960, -10, 1e-2);
+}
+
+TEST_F(SkeletonGraphicTest, WithSheetsTheWholeCharacterIsOneDrawOfEveryPictureItsSkinCanShow) {
+    SheetRenderer renderer;
+    DrawWith(renderer);
+    // Every attachment of the slots through the red skin: the arm, both faces and the red hat.
+    ASSERT_EQ(renderer.asked.size(), 4u);
+    EXPECT_EQ(renderer.asked[0].size, (Vec2{20, 4}));
+    EXPECT_EQ(renderer.asked[2].sprite->Name(), "skeleton/tiny_open");
+    EXPECT_EQ(renderer.asked[3].sprite->Name(), "skeleton/tiny_hat_red");
+    EXPECT_EQ(renderer.calls, 1);
+    ASSERT_EQ(renderer.vertices.size(), 12u);
+    // The face (the second picture drawn) takes the sheet's second quarter, its top at v = 0.
+    const SDL_Vertex* face = &renderer.vertices[4];
+    EXPECT_FLOAT_EQ(face[3].tex_coord.x, 0.25f);
+    EXPECT_FLOAT_EQ(face[3].tex_coord.y, 0);
+    EXPECT_FLOAT_EQ(face[1].tex_coord.x, 0.5f);
+    EXPECT_FLOAT_EQ(face[1].tex_coord.y, 1);
+    EXPECT_LT(face[3].position.y, face[0].position.y);
+    EXPECT_EQ(face[0].color.a, 128);
+    // The same pictures as drawn one by one.
+    auto single = DrawOnce();
+    ASSERT_EQ(single.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_NEAR(renderer.vertices[i].position.x, single[i].position.x, 1e-4);
+        EXPECT_NEAR(renderer.vertices[i].position.y, single[i].position.y, 1e-4);
+    }
+
+    SheetRenderer waiting;
+    waiting.ready = false;
+    DrawWith(waiting);
+    EXPECT_TRUE(waiting.vertices.empty()) << "nothing, rather than a character with parts missing";
 }
 
 }  // namespace
