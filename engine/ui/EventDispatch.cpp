@@ -1,6 +1,9 @@
 #include "engine/ui/EventDispatch.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/PointerHandlers.h"
@@ -11,8 +14,46 @@ namespace Engine {
 namespace {
 
 template <class Interface>
-Interface* As(const Component& c) {
-    return dynamic_cast<Interface*>(const_cast<Component*>(&c));
+Interface* Cast(Component& c) {
+    return dynamic_cast<Interface*>(&c);
+}
+
+// Where each handler interface sits inside a component of one class. Every object of
+// a class has its bases at the same places, so a delivery adds the place instead of casting across
+// the hierarchy (a cast that compares type names at each base).
+struct HandlerPlaces {
+    std::ptrdiff_t at[kEventTriggerTypeCount];
+};
+
+std::ptrdiff_t PlaceOf(Component& c, const void* base) {
+    return base ? static_cast<const char*>(base) - reinterpret_cast<const char*>(&c) : 0;
+}
+
+HandlerPlaces FindPlaces(Component& c) {
+    HandlerPlaces p{};
+    p.at[static_cast<int>(EventTriggerType::PointerDown)] = PlaceOf(c, Cast<IPointerDownHandler>(c));
+    p.at[static_cast<int>(EventTriggerType::PointerUp)] = PlaceOf(c, Cast<IPointerUpHandler>(c));
+    p.at[static_cast<int>(EventTriggerType::PointerClick)] = PlaceOf(c, Cast<IPointerClickHandler>(c));
+    p.at[static_cast<int>(EventTriggerType::BeginDrag)] = PlaceOf(c, Cast<IBeginDragHandler>(c));
+    p.at[static_cast<int>(EventTriggerType::Drag)] = PlaceOf(c, Cast<IDragHandler>(c));
+    p.at[static_cast<int>(EventTriggerType::EndDrag)] = PlaceOf(c, Cast<IEndDragHandler>(c));
+    return p;
+}
+
+// Keyed by the object's own class (what typeid reads from it), whether registered or not.
+const HandlerPlaces& PlacesOf(Component& c) {
+    // Worlds may run on several threads (tests): each keeps its own table.
+    thread_local std::unordered_map<const std::type_info*, HandlerPlaces> places;
+    const std::type_info* type = &typeid(c);
+    auto it = places.find(type);
+    if (it == places.end()) it = places.emplace(type, FindPlaces(c)).first;
+    return it->second;
+}
+
+// The interface for `kind` of a component that implements it.
+template <class Interface>
+Interface* As(Component& c, EventTriggerType kind) {
+    return reinterpret_cast<Interface*>(reinterpret_cast<char*>(&c) + PlacesOf(c).at[static_cast<int>(kind)]);
 }
 
 using UiKinds::kTrigger;
@@ -27,12 +68,12 @@ void Deliver(Component& c, EventTriggerType kind, PointerEventData& data) {
         return;
     }
     switch (kind) {
-        case EventTriggerType::PointerDown: As<IPointerDownHandler>(c)->OnPointerDown(data); break;
-        case EventTriggerType::PointerUp: As<IPointerUpHandler>(c)->OnPointerUp(data); break;
-        case EventTriggerType::PointerClick: As<IPointerClickHandler>(c)->OnPointerClick(data); break;
-        case EventTriggerType::BeginDrag: As<IBeginDragHandler>(c)->OnBeginDrag(data); break;
-        case EventTriggerType::Drag: As<IDragHandler>(c)->OnDrag(data); break;
-        case EventTriggerType::EndDrag: As<IEndDragHandler>(c)->OnEndDrag(data); break;
+        case EventTriggerType::PointerDown: As<IPointerDownHandler>(c, kind)->OnPointerDown(data); break;
+        case EventTriggerType::PointerUp: As<IPointerUpHandler>(c, kind)->OnPointerUp(data); break;
+        case EventTriggerType::PointerClick: As<IPointerClickHandler>(c, kind)->OnPointerClick(data); break;
+        case EventTriggerType::BeginDrag: As<IBeginDragHandler>(c, kind)->OnBeginDrag(data); break;
+        case EventTriggerType::Drag: As<IDragHandler>(c, kind)->OnDrag(data); break;
+        case EventTriggerType::EndDrag: As<IEndDragHandler>(c, kind)->OnEndDrag(data); break;
     }
 }
 

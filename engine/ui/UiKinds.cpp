@@ -41,8 +41,7 @@ uint16_t Compute(const Component& c) {
 
 }  // namespace
 
-uint16_t Of(const Component& c) {
-    if (uint16_t k = c.CachedKinds()) return k;
+uint16_t Learn(const Component& c) {
     uint16_t k;
     if (const TypeInfo* type = c.Type()) {
         // Worlds may run on several threads (tests): each keeps its own table.

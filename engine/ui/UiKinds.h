@@ -28,8 +28,14 @@ constexpr uint16_t Handler(EventTriggerType kind) {
     return static_cast<uint16_t>(kFirstHandler << static_cast<unsigned>(kind));
 }
 
+// Works the kinds out and keeps them on the component.
+uint16_t Learn(const Component& c);
+
 // The kinds of `c` (kKnown included).
-uint16_t Of(const Component& c);
+inline uint16_t Of(const Component& c) {
+    uint16_t k = c.CachedKinds();
+    return k ? k : Learn(c);
+}
 
 // The first component of `go` of that kind that is not being destroyed (what GetComponent<T>
 // finds, when T is the class of that kind), or null.
