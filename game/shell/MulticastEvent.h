@@ -21,11 +21,12 @@
 // the raise (later handlers are not called) and the exception goes on to the raiser.
 // Main thread only; no locks.
 //
-// Cost: a raise that is not inside another and removes nothing calls its handlers and does
-// nothing else; handlers of one class and method added one after another (every strip item on
-// one event) are called together, one indirect call for the lot. Raises inside raises and raises
-// whose handlers remove handlers go the longer way. Adding or removing a method handler
-// allocates only when the list outgrows the most it has held; a free callback is held on the heap.
+// Cost: a raise that is not inside another calls its handlers and does little else; handlers of
+// one class and method added one after another (every strip item on one event) are called
+// together, one indirect call for the lot. Raises inside raises go the longer way (they look
+// for removed handlers), and a raise whose handlers removed some compacts the list when it ends.
+// Adding or removing a method handler allocates only when the list outgrows the most it has
+// held; a free callback is held on the heap.
 
 #include <array>
 #include <concepts>
@@ -134,7 +135,7 @@ public:
         // row carry no chain of loads and stores through the bus.
         raise = kRaising;
         OutermostRaise scope{*this};
-        for (const Entry* e = first; e != end;) e = e->thunk(e, end, args...);
+        first->thunk(first, end, args...);
     }
 
     bool Empty() const { return Count() == 0; }
@@ -151,12 +152,14 @@ public:
 private:
     static constexpr size_t kMethodBytes = 2 * sizeof(void*);
     struct Entry;
-    // Calls the handler `first` and those right after it that have the same thunk (the same
-    // class and method), up to `end`, and returns the entry after the last one called: a run of
-    // listeners of one kind (every strip item, every enemy) costs one indirect call. An entry is
-    // read before its handler is called, so a nested raise may call one entry alone even though
+    // Calls the handlers from `first` up to `end` in order: those right after `first` that have
+    // its thunk (the same class and method) in one loop, so a run of listeners of one kind (every
+    // strip item, every enemy) costs one indirect call, and the rest by handing on to the next
+    // entry's thunk as its last act (a jump in an optimised build, so a change of kind costs no
+    // call and return; an unoptimised build nests one call for each). An entry is read before its
+    // handler is called, so a nested raise may call one entry alone (`end` right after it) while
     // the entries can move under it.
-    using Thunk = const Entry* (*)(const Entry* first, const Entry* end, Args... args);
+    using Thunk = void (*)(const Entry* first, const Entry* end, Args... args);
 
     // The fields a raise reads come first.
     struct Entry {
@@ -169,25 +172,25 @@ private:
     };
 
     template <class O, class M>
-    static const Entry* CallMethod(const Entry* e, const Entry* end, Args... args) {
+    static void CallMethod(const Entry* e, const Entry* end, Args... args) {
         do {
             M method;
             std::memcpy(&method, e->method.data(), sizeof(M));
             (static_cast<O*>(e->object)->*method)(args...);
         } while (++e != end && e->thunk == &CallMethod<O, M>);
-        return e;
+        if (e != end) e->thunk(e, end, args...);
     }
     template <class O, auto Method>
-    static const Entry* CallBound(const Entry* e, const Entry* end, Args... args) {
+    static void CallBound(const Entry* e, const Entry* end, Args... args) {
         do (static_cast<O*>(e->object)->*Method)(args...);
         while (++e != end && e->thunk == &CallBound<O, Method>);
-        return e;
+        if (e != end) e->thunk(e, end, args...);
     }
     // A removed free callback stays alive until the outermost raise ends, so this is safe.
-    static const Entry* CallFree(const Entry* e, const Entry* end, Args... args) {
+    static void CallFree(const Entry* e, const Entry* end, Args... args) {
         do (*static_cast<std::function<void(Args...)>*>(e->object))(args...);
         while (++e != end && e->thunk == &CallFree);
-        return e;
+        if (e != end) e->thunk(e, end, args...);
     }
 
     // kChanged: the outermost raise has something to fold in when it ends (removals, or entries
