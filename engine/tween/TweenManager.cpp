@@ -298,6 +298,10 @@ void TweenManager::Update(float scaledSeconds, float realSeconds) {
                 break;
             case Lane::FloatDirect: break;
         }
+        if ((h.flags & kChecked) && !Alive(reaches[slotOf[i]])) {
+            MarkEnded(slotOf[i]);
+            continue;
+        }
         h.elapsed += (h.flags & kRealTime) ? realSeconds : scaledSeconds;
         if (h.elapsed >= h.duration && !EndLoopInLane(i)) continue;
         // What Apply does for a plain float, without the side record. A loop end above may have
@@ -346,8 +350,7 @@ bool TweenManager::EndLoopInLane(size_t pos) {
 void TweenManager::StepObject(size_t pos, double seconds) {
     Hot& h = hot[pos];
     const Reach& r = *static_cast<const Reach*>(h.sink);
-    // What Step's Gone does: the tween ends silently once its target or link is freed.
-    if (!r.life->target || (r.link && !r.link->target)) {
+    if (!Alive(r)) {
         MarkEnded(slotOf[pos]);
         return;
     }
@@ -357,6 +360,9 @@ void TweenManager::StepObject(size_t pos, double seconds) {
     if (h.flags & kBackwards) linear = 1 - linear;
     WriteReach(r, EvaluateEase(h.ease, linear));
 }
+
+// What Step's Gone does: the tween ends silently once its target or link is freed.
+bool TweenManager::Alive(const Reach& r) { return (!r.life || r.life->target) && (!r.link || r.link->target); }
 
 // What Apply and Write do for a plain eased value of a property.
 void TweenManager::WriteReach(const Reach& r, float eased) {
@@ -371,7 +377,7 @@ TweenManager::Lane TweenManager::LaneFor(const Cold& c) const {
         (c.present & Bit(OnUpdateCall)) || Gone(c))
         return Lane::General;
     if (c.property) return c.bound ? Lane::Object : Lane::General;
-    if (c.dims != 1 || c.bound || c.linked) return Lane::General;
+    if (c.dims != 1) return Lane::General;
     return c.value ? Lane::FloatDirect : Lane::FloatSetter;
 }
 
@@ -402,16 +408,20 @@ void TweenManager::Refresh(uint32_t slot) {
     h.flags =
         static_cast<uint8_t>((h.flags & kRealTime) | (yoyo ? kYoyo : 0) | (yoyo && (c.loopsDone & 1) ? kBackwards : 0));
     h.endsLeft = c.endsGiven = LaneEnds(c, h);
-    if (h.lane == Lane::Object) {
+    if (c.bound || c.linked) {
+        // Written only for the tweens that need it: every short tween would pay for the line.
         Reach& r = reaches[slot];
-        r.property = c.property;
-        r.object = c.target.Get();
-        r.life = r.object->Life().get();
+        r.object = c.bound ? c.target.Get() : nullptr;
+        r.life = r.object ? r.object->Life().get() : nullptr;
         r.link = c.linked ? extras[c.extras].link.Get()->Life().get() : nullptr;
-        std::copy(std::begin(c.from), std::end(c.from), r.from);
-        std::copy(std::begin(c.to), std::end(c.to), r.to);
-        h.sink = &r;
-        return;
+        if (h.lane == Lane::Object) {
+            r.property = c.property;
+            std::copy(std::begin(c.from), std::end(c.from), r.from);
+            std::copy(std::begin(c.to), std::end(c.to), r.to);
+            h.sink = &r;
+            return;
+        }
+        h.flags |= kChecked;
     }
     h.from = c.from[0];
     h.to = c.to[0];

@@ -13,13 +13,13 @@
 // Layout: what the update reads every frame (time, length, ease, the first value's ends and
 // where it goes) is a small record kept in update order, two to a cache line; everything else
 // of a slot (serial, loops, target, link, callbacks, the other values) is on the side and read
-// only when a tween starts, ends its last loop, has callbacks to call on the way or a target to
-// check outside the lanes. Lanes: a running float tween with no target is moved on by the
-// update's own loop, its ease worked out inline and its value written through a pointer or its
-// setter; a running eased tween of an object's property (position, scale, rotation, colour,
-// alpha, fill) is moved on there too, with its ends, property and the lives of its target and
-// link in one cache line of its own, asked for ahead. Both do their loop ends (restart, yoyo)
-// in the loop unless a step callback waits for them.
+// only when a tween starts, ends its last loop or has callbacks to call on the way. Lanes: a
+// running float tween is moved on by the update's own loop, its ease worked out inline and its
+// value written through a pointer or its setter (a bound or linked one checks their lives in a
+// cache line of its own); a running eased tween of an object's property (position, scale,
+// rotation, colour, alpha, fill) is moved on there too, with its ends, property and the lives
+// of its target and link in that line, asked for ahead. Both do their loop ends (restart,
+// yoyo) in the loop unless a step callback waits for them.
 
 #include <cstdint>
 #include <functional>
@@ -120,13 +120,14 @@ private:
     // How the update moves a tween on. The float and object lanes are done inside the update's
     // loop, their loop ends (restart, yoyo) too while nothing is to be called at them; a tween is
     // in one only while it has started and is a plain eased value with nothing to check or call
-    // but its sink (and, for an object, that the target and link are still there). See Refresh.
+    // but its sink (and that its target and link are still there). See Refresh.
     enum class Lane : uint8_t { Ended, General, FloatDirect, FloatSetter, Object };
 
     // Hot::flags
     static constexpr uint8_t kRealTime = 1;   // runs on unscaled time
     static constexpr uint8_t kBackwards = 2;  // lanes: a yoyo on its way back
     static constexpr uint8_t kYoyo = 4;       // lanes: each loop end turns the way round
+    static constexpr uint8_t kChecked = 8;    // float lanes: bound or linked, see the slot's Reach
 
     // The part of a tween the update reads every frame, in update order.
     struct Hot {
@@ -143,12 +144,13 @@ private:
     };
 
     // What the object lane reads besides the Hot record, one cache line per slot: a copy of the
-    // property, ends and target made when the tween enters the lane. The lives are held by the
-    // slot's target and link Refs for as long as the tween is in the lane.
+    // property, ends and target made when the tween enters the lane (of a float lane's tween,
+    // the lives only). The lives are held by the slot's target and link Refs for as long as the
+    // tween is in the lane.
     struct alignas(64) Reach {
         const TweenProperty* property = nullptr;
         Object* object = nullptr;
-        const ObjectLife* life = nullptr;
+        const ObjectLife* life = nullptr;  // null when not bound
         const ObjectLife* link = nullptr;  // null when not linked
         float from[4] = {0, 0, 0, 0};
         float to[4] = {0, 0, 0, 0};
@@ -228,6 +230,7 @@ private:
     bool EndLoopInLane(size_t pos);
     void StepObject(size_t pos, double seconds);
     static void WriteReach(const Reach& r, float eased);
+    static bool Alive(const Reach& r);
     void Step(uint32_t slot, float scaledSeconds, float realSeconds);
     bool Begin(uint32_t slot);
     void Settle(uint32_t slot);

@@ -175,14 +175,25 @@ TEST_F(TweenLifetime, DiesSilentlyWithItsTarget) {
     Tween ofChild = Tweens::Scale(child, 2, 1).OnUpdate([&] { ++calls; });
     Tween delayed = Tweens::DelayedCall(
         0.5f, [&] { ++calls; }, go);
+    // Free values that belong to the object.
+    float pointed = 0, set = 0;
+    Tween pointer = Tweens::To(&pointed, 10, 1, go).OnComplete([&] { ++calls; });
+    Tween setter = Tweens::Float(
+                       0, 10, 1, [&](float v) { set = v; }, go)
+                       .OnKill([&] { ++calls; });
     Frames(10);
     calls = 0;
     world->Destroy(go);
     Frames(1);
+    float pointedStop = pointed, setStop = set;
     calls = 0;
     Frames(60);
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(own.IsActive() || ofChild.IsActive() || delayed.IsActive());
+    EXPECT_FALSE(own.IsActive() || ofChild.IsActive() || delayed.IsActive() || pointer.IsActive() || setter.IsActive());
+    EXPECT_LT(pointedStop, 5);
+    EXPECT_EQ(pointed, pointedStop);
+    EXPECT_LT(setStop, 5);
+    EXPECT_EQ(set, setStop);
     own.Kill(true);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Manager().ActiveCount(), 0);
