@@ -1,7 +1,6 @@
 #include "engine/anim/SkeletonData.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/anim/SkeletonJson.h"
 #include "engine/core/Log.h"
@@ -25,20 +24,38 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& name) {
     return Load(*resources, name);
 }
 
+namespace {
+
+// The skeleton in a file, named `name`; null with `error` set (invalidJson for a file that is no
+// JSON at all).
+std::shared_ptr<SkeletonData> ReadFile(const std::string& file, const std::string& name, std::string& error,
+                                       bool& invalidJson) {
+    std::string text;
+    Resources::ReadWholeFile(file, text);  // an unreadable file parses as invalid, with that line
+    auto root = nlohmann::json::parse(text, nullptr, false, true);
+    invalidJson = root.is_discarded();
+    return invalidJson ? nullptr : SkeletonJson::Read(root, name, error);
+}
+
+// Read ahead under the file's own name, which is the name the characters load it by.
+[[maybe_unused]] const bool kReadAhead =
+    Resources::RegisterFileReader<SkeletonData>("skeletons", [](const std::string& file) {
+        std::string error;
+        bool invalidJson = false;
+        return ReadFile(file, std::filesystem::path(file).stem().string(), error, invalidJson);
+    });
+
+}  // namespace
+
 std::shared_ptr<SkeletonData> SkeletonData::Load(Resources& resources, const std::string& name) {
     // The cache keeps a failed load too, so a bad file is reported once.
-    return resources.LoadCustom<SkeletonData>("skeletons", name, [&name](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto root = nlohmann::json::parse(text.str(), nullptr, false, true);
-        if (root.is_discarded()) {
-            Log::Errorf("Skeleton \"{}\" is not valid JSON: {}", name, file);
-            return std::shared_ptr<SkeletonData>();
-        }
+    return resources.LoadCustom<SkeletonData>("skeletons", name, [&](const std::string& file) {
+        if (auto ahead = resources.TakeReadAhead<SkeletonData>(file); ahead && ahead->Name() == name) return ahead;
         std::string error;
-        auto data = SkeletonJson::Read(root, name, error);
-        if (!data) Log::Errorf("Skeleton \"{}\" cannot be read: {} ({})", name, error, file);
+        bool invalidJson = false;
+        auto data = ReadFile(file, name, error, invalidJson);
+        if (invalidJson) Log::Errorf("Skeleton \"{}\" is not valid JSON: {}", name, file);
+        else if (!data) Log::Errorf("Skeleton \"{}\" cannot be read: {} ({})", name, error, file);
         return data;
     });
 }

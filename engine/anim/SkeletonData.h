@@ -1,7 +1,8 @@
 #pragma once
 // A character's skeleton file (assets/skeletons/<Name>.json), parsed once and shared by every
 // skeleton that shows it: bones with their setup transforms, slots in draw order, skins of
-// attachments and the animations. Immutable after loading.
+// attachments and the animations. Immutable after loading. The "skeletons" kind can be read
+// ahead (Resources::Preload): each file is parsed on a worker under its own name.
 //
 // Units are skeleton units (1 unit = 1 canvas unit), x to the right, y up, angles in degrees
 // counter-clockwise. The skeleton origin (0, 0) is between the feet on the ground.

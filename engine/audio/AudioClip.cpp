@@ -10,6 +10,18 @@ namespace Engine {
 AudioClip::AudioClip(std::string name, std::string file, double seconds, int frequency, int channels)
     : name(std::move(name)), file(std::move(file)), seconds(seconds), frequency(frequency), channels(channels) {}
 
+namespace {
+
+// A file whose facts cannot be read ahead is left to its load, which says why.
+[[maybe_unused]] const bool kReadAhead =
+    Resources::RegisterFileReader<AudioFileInfo>("sounds", [](const std::string& file) {
+        auto info = std::make_shared<AudioFileInfo>();
+        std::string error;
+        return AudioFileInfo::Read(file, *info, error) ? info : nullptr;
+    });
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const std::string& file) {
     AudioFileInfo info;
     std::string error;
@@ -17,6 +29,11 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const st
         Log::Errorf("Audio clip \"{}\" cannot be read: {}", name, error);
         return nullptr;
     }
+    return FromInfo(name, file, info);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromInfo(const std::string& name, const std::string& file,
+                                               const AudioFileInfo& info) {
     if (info.cutOff)
         Log::Warningf("Audio clip \"{}\" is cut off ({:.2f} s of whole pages are played): {}", name, info.Seconds(),
                       file);
@@ -24,8 +41,10 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const st
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(Resources& resources, const std::string& name) {
-    return resources.LoadCustom<AudioClip>("sounds", name,
-                                           [&name](const std::string& file) { return FromFile(name, file); });
+    return resources.LoadCustom<AudioClip>("sounds", name, [&](const std::string& file) {
+        if (auto ahead = resources.TakeReadAhead<AudioFileInfo>(file)) return FromInfo(name, file, *ahead);
+        return FromFile(name, file);
+    });
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {

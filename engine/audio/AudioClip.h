@@ -1,7 +1,8 @@
 #pragma once
 // A sound resource: a WAV or Ogg Vorbis file under assets/sounds/**, loaded by name ("sfx_click",
 // or "sfx/sfx_click"). A clip only knows its file and length; the audio output decodes it when
-// it is first played, so clips work the same with or without an audio device.
+// it is first played, so clips work the same with or without an audio device. The "sounds" kind
+// can be read ahead (Resources::Preload): the facts of each file are read on a worker.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 namespace Engine {
 
 class Resources;
+struct AudioFileInfo;
 
 class AudioClip {
 public:
@@ -22,6 +24,9 @@ public:
     static std::shared_ptr<AudioClip> Load(Resources& resources, const std::string& name);
     // Reads a file directly (no cache); null and one log line when it cannot be read.
     static std::shared_ptr<AudioClip> FromFile(const std::string& name, const std::string& file);
+    // The clip of facts read already (a warning line when the file is cut off).
+    static std::shared_ptr<AudioClip> FromInfo(const std::string& name, const std::string& file,
+                                               const AudioFileInfo& info);
 
     const std::string& Name() const { return name; }
     const std::string& File() const { return file; }

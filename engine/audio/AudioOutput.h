@@ -26,6 +26,8 @@ public:
     virtual bool Playing(int channel) const = 0;
     // Real seconds since the previous frame (the silent device keeps time with it).
     virtual void Advance(double seconds) = 0;
+    // Clips being decoded on a worker, or channels waiting for one (tests and benchmarks).
+    virtual bool Decoding() const { return false; }
 };
 
 }  // namespace Engine

@@ -16,7 +16,9 @@ AudioSystem::~AudioSystem() = default;
 AudioDeviceKind AudioSystem::OpenMixer() {
     if (output) return output->Kind();
     std::string why;
-    if (auto mixer = MixerAudioOutput::Open(why)) {
+    // Clips are decoded on the mixer's worker and handed over at the start of a frame.
+    World* w = &world;
+    if (auto mixer = MixerAudioOutput::Open(why, [w](std::function<void()> fn) { w->Post(std::move(fn)); })) {
         driver = mixer->Driver();
         if (why.empty()) Log::Infof("Audio: SDL2_mixer on the \"{}\" driver", driver);
         else Log::Infof("Audio: SDL2_mixer on the \"{}\" driver (no audio device: {})", driver, why);

@@ -55,6 +55,8 @@ public:
     void UnPause(const AudioSource& source);
     void SetVolume(const AudioSource& source, float volume);
     bool IsPlaying(const AudioSource& source) const;
+    // Clips still being decoded by the device, or sources waiting for theirs (tests).
+    bool Decoding() const { return output && output->Decoding(); }
     // Stops the source and gives its channel back (a source being destroyed).
     void Release(const AudioSource& source);
 

@@ -6,6 +6,11 @@
 #include <fstream>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectData.h"
@@ -18,29 +23,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reads and parses files on its own thread; joined when the world's systems go, before the world's
-// post queue does, so a result is always posted to a live world.
-class JsonPreloader : public WorldSystem {
+#ifdef __linux__
+// Below the main thread: on a busy or single-core device the frames keep their time and the
+// reading takes what is left (the main thread mostly waits for its next frame).
+constexpr int kReaderNice = 5;
+#endif
+
+// Reads files on its own threads, one per Preload; joined when the world's systems go, before the
+// world's post queue does, so a result is always posted to a live world.
+class FileReadAhead : public WorldSystem {
 public:
-    explicit JsonPreloader(World& world) : world(world) {}
-    ~JsonPreloader() override {
+    explicit FileReadAhead(World& world) : world(world) {}
+    ~FileReadAhead() override {
         stop = true;
         for (auto& t : threads) t.join();
     }
-    // `deliver` runs on the main thread for each file parsed.
-    void Start(std::vector<std::string> files,
-               std::function<void(const std::string&, std::shared_ptr<const nlohmann::json>)> deliver) {
+    // Each job runs on the worker and gives what `deliver` then receives on the main thread.
+    template <class Job, class Deliver>
+    void Start(std::vector<Job> jobs, Deliver deliver) {
         threads.emplace_back(
-            [this, files = std::move(files), deliver = std::move(deliver), alive = std::weak_ptr(token)] {
-                for (const std::string& file : files) {
+            [this, jobs = std::move(jobs), deliver = std::move(deliver), alive = std::weak_ptr(token)] {
+#ifdef __linux__
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kReaderNice);
+#endif
+                for (const Job& job : jobs) {
                     if (stop) return;
-                    std::string text;
-                    if (!Resources::ReadWholeFile(file, text)) continue;
-                    auto parsed = nlohmann::json::parse(text, nullptr, false, true);
-                    if (parsed.is_discarded()) continue;  // the load that needs it reads it and says so
-                    auto json = std::make_shared<const nlohmann::json>(std::move(parsed));
-                    world.Post([alive, deliver, file, json] {
-                        if (alive.lock()) deliver(file, json);
+                    auto made = job();
+                    world.Post([alive, deliver, made = std::move(made)]() mutable {
+                        if (alive.lock()) deliver(std::move(made));
                     });
                 }
             });
@@ -52,6 +62,17 @@ private:
     std::atomic<bool> stop{false};
     std::shared_ptr<int> token = std::make_shared<int>(0);
 };
+
+bool IsJsonFile(const std::string& file) { return file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0; }
+
+// Null for a file that cannot be read or is not valid JSON: the load that needs it says so.
+std::shared_ptr<nlohmann::json> ReadJsonAhead(const std::string& file) {
+    std::string text;
+    if (!Resources::ReadWholeFile(file, text)) return nullptr;
+    auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+    if (parsed.is_discarded()) return nullptr;
+    return std::make_shared<nlohmann::json>(std::move(parsed));
+}
 
 }  // namespace
 
@@ -65,22 +86,47 @@ bool Resources::ReadWholeFile(const std::string& path, std::string& out) {
     return static_cast<bool>(in.read(out.data(), size));
 }
 
+std::unordered_map<std::string, Resources::AnyReader>& Resources::FileReaders() {
+    static std::unordered_map<std::string, AnyReader> readers;
+    return readers;
+}
+
 void Resources::Preload(const std::vector<std::string>& kinds) {
-    std::vector<std::string> files;
+    struct Job {
+        std::string file;
+        AnyReader read;
+        std::pair<std::string, ReadAheadFile> operator()() const { return {file, read(file)}; }
+    };
+    static const AnyReader kJson = [](const std::string& file) {
+        return ReadAheadFile{typeid(nlohmann::json), ReadJsonAhead(file)};
+    };
+    std::vector<Job> jobs;
     for (const std::string& kind : kinds) {
         auto k = index.find(kind);
         if (k == index.end()) continue;
-        for (const auto& [name, file] : k->second)
-            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0 && preloadAsked.insert(file).second)
-                files.push_back(file);
+        auto reader = FileReaders().find(kind);
+        for (const auto& [name, file] : k->second) {
+            bool readable = reader != FileReaders().end() || IsJsonFile(file);
+            if (readable && preloadAsked.insert(file).second)
+                jobs.push_back({file, reader != FileReaders().end() ? reader->second : kJson});
+        }
     }
-    if (files.empty()) return;
-    world.System<JsonPreloader>().Start(
-        std::move(files),
-        [this, generation = cacheGeneration](const std::string& file, std::shared_ptr<const nlohmann::json> json) {
-            // Files read before the caches were cleared may be out of date.
-            if (generation == cacheGeneration && !jsonLoadedFiles.count(file)) preloaded.emplace(file, std::move(json));
+    if (jobs.empty()) return;
+    world.System<FileReadAhead>().Start(
+        std::move(jobs), [this, generation = cacheGeneration](std::pair<std::string, ReadAheadFile> made) {
+            // Files read before the caches were cleared may be out of date; a file loaded already
+            // keeps what its load made.
+            if (generation != cacheGeneration || !made.second.value || loadedFiles.count(made.first)) return;
+            readAhead.emplace(std::move(made.first), std::move(made.second));
         });
+}
+
+std::shared_ptr<void> Resources::TakeReadAhead(const std::string& file, std::type_index type) {
+    auto it = readAhead.find(file);
+    if (it == readAhead.end()) return nullptr;
+    std::shared_ptr<void> value = it->second.type == type ? std::move(it->second.value) : nullptr;
+    readAhead.erase(it);
+    return value;
 }
 
 Resources* CurrentResources() {
@@ -154,10 +200,9 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& kin
     if (file.empty()) {
         ReportMissing(kind, name);
     } else {
-        jsonLoadedFiles.insert(file);
-        if (auto ahead = preloaded.find(file); ahead != preloaded.end()) {
-            result = std::move(ahead->second);
-            preloaded.erase(ahead);
+        loadedFiles.insert(file);
+        if (auto ahead = TakeReadAhead<nlohmann::json>(file)) {
+            result = std::move(ahead);
         } else {
             std::string text;
             ReadWholeFile(file, text);  // an unreadable file parses as invalid, with that line
@@ -232,8 +277,8 @@ GameObject* Resources::LoadTemplate(const std::string& name) {
 
 void Resources::ClearCaches() {
     jsonCache.clear();
-    preloaded.clear();
-    jsonLoadedFiles.clear();
+    readAhead.clear();
+    loadedFiles.clear();
     preloadAsked.clear();
     ++cacheGeneration;
     assetCache.clear();

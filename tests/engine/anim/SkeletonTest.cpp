@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -176,6 +178,41 @@ TEST(SkeletonDataLoad, BadOrMissingFileGivesNullAndOneLogLine) {
         EXPECT_EQ(log.Lines().size(), 1u) << name;
         EXPECT_TRUE(log.Contains(name)) << name;
     }
+}
+
+// Read on the worker while the first scene waits or at its load: the same skeletons, and a bad
+// file says so once, when it is loaded.
+TEST(SkeletonDataLoad, ReadAheadGivesTheSameSkeletonsAndLogLinesAsReadingAtTheLoad) {
+    Log::SetEchoToStderr(false);
+    World plain(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .logToFile = false});
+    World ahead(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .logToFile = false});
+    LogCapture log;
+    Resources& resources = ahead.GetResources();
+    resources.Preload({"skeletons"});
+    for (int i = 0; i < 5000 && resources.PreloadedCount() < 2; ++i) {
+        ahead.Frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(resources.PreloadedCount(), 2u) << "CharTest and Tiny; the bad files are left to their loads";
+    EXPECT_EQ(log.Lines().size(), 0u);
+    for (const char* name : {"CharTest", "Tiny", "BrokenParent", "NotJson"}) {
+        SCOPED_TRACE(name);
+        LogCapture one;
+        auto read = SkeletonData::Load(plain.GetResources(), name);
+        size_t linesAtItsLoad = one.Lines().size();
+        auto early = SkeletonData::Load(resources, name);
+        EXPECT_EQ(one.Lines().size(), 2 * linesAtItsLoad);
+        ASSERT_EQ(early == nullptr, read == nullptr);
+        if (!read) continue;
+        EXPECT_EQ(early->Name(), name);
+        EXPECT_EQ(early->Bones().size(), read->Bones().size());
+        EXPECT_EQ(early->Slots().size(), read->Slots().size());
+        EXPECT_EQ(early->Attachments().size(), read->Attachments().size());
+        ASSERT_EQ(early->Animations().size(), read->Animations().size());
+        for (size_t i = 0; i < read->Animations().size(); ++i)
+            EXPECT_EQ(early->Animations()[i].Duration(), read->Animations()[i].Duration());
+    }
+    EXPECT_EQ(resources.PreloadedCount(), 0u);
 }
 
 // Every skeleton parses and draws only existing sprites; the characters (the ones with a

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -74,6 +76,48 @@ TEST(AudioClip, ACutOffOggStillLoadsWithOneWarningNamingTheFile) {
         if (c.warnings) {
             EXPECT_LT(clip->Length(), 30.0);
         }
+    }
+    fs::remove_all(dir);
+}
+
+// The facts of each file read on the worker while the first scene waits: the same clips, and the
+// same lines (a cut-off file's warning, an unreadable file's error) when each is loaded.
+TEST(AudioClip, ReadAheadGivesTheSameClipsAndLogLinesAsReadingAtTheLoad) {
+    Log::SetEchoToStderr(false);
+    namespace fs = std::filesystem;
+    fs::path fixtures = fs::path(POMKO_TEST_ASSETS_DIR) / "sounds";
+    fs::path dir = fs::temp_directory_path() / ("pomko-clip-ahead-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sounds");
+    fs::copy_file(fixtures / "test_tone_half.wav", dir / "sounds" / "half.wav");
+    fs::copy_file(fixtures / "test_tone_long.ogg", dir / "sounds" / "long.ogg");
+    std::string whole;
+    ASSERT_TRUE(Resources::ReadWholeFile((fixtures / "test_tone_long.ogg").string(), whole));
+    std::ofstream(dir / "sounds" / "cut.ogg", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(dir / "sounds" / "junk.ogg") << "not a sound";
+    {
+        World world(WorldOptions{.assetsDir = dir.string(), .dataDir = "", .logToFile = false});
+        LogCapture log;
+        Resources& resources = world.GetResources();
+        resources.Preload({"sounds"});
+        for (int i = 0; i < 5000 && resources.PreloadedCount() < 3; ++i) {
+            world.Frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(resources.PreloadedCount(), 3u) << "the junk is left to its load";
+        EXPECT_EQ(log.Lines().size(), 0u);
+        for (const char* name : {"half", "long", "cut", "junk"}) {
+            SCOPED_TRACE(name);
+            LogCapture one;
+            auto read = AudioClip::FromFile(name, resources.FindFile("sounds", name));
+            size_t linesAtItsLoad = one.Lines().size();
+            auto early = AudioClip::Load(resources, name);
+            EXPECT_EQ(one.Lines().size(), 2 * linesAtItsLoad);
+            ASSERT_EQ(early == nullptr, read == nullptr);
+            if (read) {
+                EXPECT_EQ(early->LengthSeconds(), read->LengthSeconds());
+            }
+        }
+        EXPECT_EQ(resources.PreloadedCount(), 0u);
     }
     fs::remove_all(dir);
 }

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -127,6 +137,104 @@ TEST(AudioMixer, OpensOnTheDummyDriverWithOneLogLine) {
     EXPECT_TRUE(source->IsPlaying());
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
+}
+
+// A clip's first play on the mixer decodes it on a worker: the source counts as playing at once,
+// and what is done to it meanwhile holds once the clip is heard.
+TEST(AudioMixer, AClipStillDecodingPlaysAtOnceAndKeepsWhatWasDoneMeanwhile) {
+    Log::SetEchoToStderr(false);
+    struct Case {
+        const char* name;
+        std::function<void(AudioSource&)> meanwhile;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, true},
+        {"paused", [](AudioSource& s) { s.Pause(); }, false},
+        {"paused and resumed",
+         [](AudioSource& s) {
+             s.Pause();
+             s.UnPause();
+         },
+         true},
+        {"stopped", [](AudioSource& s) { s.Stop(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
+        auto& audio = world.System<AudioSystem>();
+        ASSERT_EQ(audio.OpenMixer(), AudioDeviceKind::Mixer);
+        auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Load("test_tone_long"));
+        source->SetVolume(0);
+        source->Play();
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_TRUE(audio.Decoding());
+        if (c.meanwhile) c.meanwhile(*source);
+        for (int i = 0; i < 5000 && audio.Decoding(); ++i) {
+            world.Frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(audio.Decoding());
+        EXPECT_EQ(source->IsPlaying(), c.playingAfter);
+        source->Play();
+        EXPECT_TRUE(source->IsPlaying()) << "decoded: heard at once";
+        EXPECT_FALSE(audio.Decoding());
+    }
+}
+
+// The worker's decoder gives the mixer's format (here 44.1 kHz stereo 16-bit, or 48 kHz mono
+// 32-bit float) for as long as the clip lasts, from a 22 kHz mono WAV and an Ogg file alike.
+TEST(AudioMixer, TheWorkersDecoderGivesTheClipsLengthInTheMixersFormat) {
+    Log::SetEchoToStderr(false);
+    World world(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
+    for (const char* name : {"test_tone_half", "test_tone_long"}) {
+        auto clip = AudioClip::Load(name);
+        ASSERT_NE(clip, nullptr);
+        for (MixerAudioOutput::Format format :
+             {MixerAudioOutput::Format{44100, AUDIO_S16LSB, 2}, MixerAudioOutput::Format{48000, AUDIO_F32SYS, 1}}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(format.rate));
+            std::string error;
+            Mix_Chunk* chunk = MixerAudioOutput::DecodeChunk(clip->File(), format, error);
+            ASSERT_NE(chunk, nullptr) << error;
+            double frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8.0 * format.channels;
+            EXPECT_NEAR(chunk->alen / frameBytes / format.rate, clip->LengthSeconds(), 0.01);
+            Mix_FreeChunk(chunk);
+        }
+    }
+}
+
+TEST(AudioMixer, AClipThatCannotBeDecodedStopsWithOneLine) {
+    Log::SetEchoToStderr(false);
+    namespace fs = std::filesystem;
+    // Only the identification header of an Ogg Vorbis stream: its facts read, its sound does not.
+    std::string header = std::string("OggS") + '\0' + '\2' + std::string(20, '\0') + '\1' + '\x1e';
+    header += std::string("\x01vorbis") + std::string(4, '\0') + '\1' + std::string("\x44\xac\0\0", 4) +
+              std::string(12, '\0') + '\xb8' + '\1';
+    fs::path file = fs::temp_directory_path() / ("pomko-undecodable-" + std::to_string(::getpid()) + ".ogg");
+    std::ofstream(file, std::ios::binary) << header;
+    LogCapture log;
+    {
+        World world(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
+        auto& audio = world.System<AudioSystem>();
+        ASSERT_EQ(audio.OpenMixer(), AudioDeviceKind::Mixer);
+        auto clip = AudioClip::FromFile("header_only", file.string());
+        ASSERT_NE(clip, nullptr);
+        auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->Play();
+        EXPECT_TRUE(source->IsPlaying());
+        for (int i = 0; i < 5000 && audio.Decoding(); ++i) {
+            world.Frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_EQ(log.Count(LogLevel::Error, "\"header_only\" cannot be decoded"), 1);
+        source->Play();
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    }
+    fs::remove(file);
 }
 
 TEST_F(AudioSourceTest, ALongRunKeepsOnlyTheMostRecentStartedClips) {

@@ -75,6 +75,37 @@ TEST_F(ResourcesPreload, AFileLoadedBeforeItsPreloadArrivesKeepsItsFirstParse) {
     EXPECT_EQ(r.LoadJson("scenes", "Start"), first);
 }
 
+// A kind with a reader: its files go through it on the worker, a file it cannot read is left to
+// its load, and what it made is handed over once, as the type it was made as.
+[[maybe_unused]] const bool kNotesReader =
+    Resources::RegisterFileReader<std::string>("notes", [](const std::string& file) -> std::shared_ptr<std::string> {
+        std::string text;
+        if (!Resources::ReadWholeFile(file, text) || text.empty()) return nullptr;
+        return std::make_shared<std::string>("read ahead: " + text);
+    });
+
+TEST_F(ResourcesPreload, AKindWithAReaderIsReadAheadThroughItAndHandedOverOnce) {
+    fs::create_directories(root / "notes");
+    std::ofstream(root / "notes" / "a.txt") << "A";
+    std::ofstream(root / "notes" / "b.txt") << "B";
+    std::ofstream(root / "notes" / "empty.txt");
+    Resources& r = world->GetResources();
+    r.SetRoot(root.string());
+    r.Preload({"notes"});
+    ASSERT_TRUE(FramesUntilPreloaded(2));
+    auto load = [&r](const std::string& name) {
+        return r.LoadCustom<std::string>("notes", name, [&r](const std::string& file) {
+            if (auto ahead = r.TakeReadAhead<std::string>(file)) return ahead;
+            return std::make_shared<std::string>("read at its load");
+        });
+    };
+    EXPECT_EQ(*load("a"), "read ahead: A");
+    EXPECT_EQ(*load("empty"), "read at its load");
+    EXPECT_EQ(*load("a"), "read ahead: A") << "cached";
+    EXPECT_EQ(r.TakeReadAhead<std::string>(r.FindFile("notes", "a")), nullptr) << "handed over once";
+    EXPECT_EQ(r.TakeReadAhead<int>(r.FindFile("notes", "b")), nullptr) << "made as a string";
+}
+
 TEST_F(ResourcesPreload, FilesAreReadWhole) {
     std::string big(3 * 1024 * 1024 + 17, 'x');
     big[0] = '\0';
