@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -314,11 +315,14 @@ void RasterCache::Submit(const Sprite& sprite, const Key& key) {
     // Both workers go only with the cache, the writer after the workers, so the job may use it.
     RasterWorker* keeper = keep ? &Writer() : nullptr;
     std::weak_ptr<RasterCache*> owner = self;
-    Workers().Run([source, key, file, owner, keeper, dir = folder, max = maxBytes, w = &world] {
+    PixelSize size{key.width, key.height};
+    std::error_code ec;
+    int bands = source->Bands(size);
+    if (bands > 1 && !(keep && fs::exists(file, ec))) return SubmitBands(source, key, bands, file, keeper);
+    Workers().Run([source, key, file, owner, keeper, dir = folder, max = maxBytes, w = &world, size] {
         auto d = std::make_shared<Delivery>();
         d->key = key;
         d->contentHash = source->ContentHash();
-        PixelSize size{key.width, key.height};
         bool fromFolder = keeper && ReadEntry(file, key.name, d->contentHash, size, d->surface, d->damaged);
         if (!fromFolder) d->surface = source->RasteriseNow(size, d->error);
         if (!fromFolder && d->surface && keeper)
@@ -327,6 +331,50 @@ void RasterCache::Submit(const Sprite& sprite, const Key& key) {
             if (auto alive = owner.lock()) (*alive)->Deliver(*d);
         });
     });
+}
+
+// The bands of one picture on their way: each worker puts its band in place; the last one hands
+// the whole picture over.
+struct RasterCache::Assembly {
+    std::shared_ptr<Delivery> delivery = std::make_shared<Delivery>();
+    std::atomic<int> left{0};
+    std::atomic<bool> failed{false};  // the first band to fail writes the error, alone
+};
+
+void RasterCache::SubmitBands(const std::shared_ptr<const Sprite>& source, const Key& key, int bands,
+                              const std::string& file, RasterWorker* keeper) {
+    PixelSize size{key.width, key.height};
+    auto assembly = std::make_shared<Assembly>();
+    assembly->delivery->key = key;
+    assembly->delivery->contentHash = source->ContentHash();
+    assembly->delivery->surface = Sprite::NewBandedPicture(size);
+    if (!assembly->delivery->surface) assembly->delivery->error = SDL_GetError();
+    assembly->left = bands;
+    std::weak_ptr<RasterCache*> owner = self;
+    for (int band = 0; band < bands; ++band)
+        Workers().Run(
+            [source, assembly, band, bands, size, file, owner, keeper, dir = folder, max = maxBytes, w = &world] {
+                Delivery& d = *assembly->delivery;
+                if (d.surface && !assembly->failed) {
+                    std::string error;
+                    int top = 0, rows = 0;
+                    Sprite::BandRows(size, bands, band, top, rows);
+                    SDL_Surface* part = source->RasteriseBand(size, band, error);
+                    if ((!part || !Sprite::PlaceBand(*part, *d.surface, top)) && !assembly->failed.exchange(true))
+                        d.error = part ? "a band did not fit the picture" : error;
+                    if (part) SDL_FreeSurface(part);
+                }
+                if (assembly->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+                if (assembly->failed && d.surface) {
+                    SDL_FreeSurface(d.surface);
+                    d.surface = nullptr;
+                }
+                if (d.surface && keeper)
+                    QueueWrite(*keeper, file, d.key.name, d.contentHash, SDL_DuplicateSurface(d.surface), dir, max);
+                w->Post([owner, delivery = assembly->delivery] {
+                    if (auto alive = owner.lock()) (*alive)->Deliver(*delivery);
+                });
+            });
 }
 
 void RasterCache::Deliver(Delivery& d) {

@@ -3,7 +3,9 @@
 //
 // - Worker threads make pictures ahead (Prefetch), or for draws while async draws are on; a
 //   finished picture reaches the main thread only through World::Post and waits in memory until
-//   a draw takes it (textures are made from it on the main thread, by the renderer).
+//   a draw takes it (textures are made from it on the main thread, by the renderer). A large
+//   picture not kept in the folder is made in bands (Sprite::Bands) on several workers at once
+//   and handed over whole, with the pixels Sprite::RasteriseNow gives.
 // - With a folder (normally <data folder>/raster_cache/), every rasterised SVG picture is also kept
 //   there, so that a later start reads it instead of rasterising. An entry is used only when it
 //   names the same sprite and size, was made from the same SVG text (a hash of it), has the length
@@ -116,12 +118,16 @@ private:
     };
     struct Ready;
     struct Delivery;
+    struct Assembly;
 
     Key MakeKey(const Sprite& sprite, PixelSize size) const;
     std::string EntryFile(const Key& key) const;
     SDL_Surface* TakeReady(const Key& key, uint64_t contentHash);
     void NoteStartPicture(const Key& key);
     void Submit(const Sprite& sprite, const Key& key);
+    // A large picture not kept in the folder: its bands on as many workers (Sprite::Bands).
+    void SubmitBands(const std::shared_ptr<const Sprite>& source, const Key& key, int bands, const std::string& file,
+                     RasterWorker* keeper);
     void Deliver(Delivery& delivery);
     void KeepInFolder(const Key& key, uint64_t contentHash, SDL_Surface* copy);
     void WriteStartList(int screenWidth, int screenHeight);

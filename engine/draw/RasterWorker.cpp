@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -38,7 +39,12 @@ void RasterWorker::WaitIdle() {
 
 int RasterWorker::DefaultThreads() {
     int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 4);
+#ifdef __linux__
+    // The cores this process may run on (a container or taskset gives fewer than the machine's).
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+    return std::clamp(cores, 2, kMaxThreads);
 }
 
 void RasterWorker::Loop() {

@@ -28,8 +28,12 @@ public:
     void WaitIdle();
     int Threads() const { return static_cast<int>(threads.size()); }
 
-    // The number of threads worth using for pictures on this machine: the cores but one, 1 to 4.
+    // The number of threads worth using for pictures: one per core the process may run on, 2 to
+    // kMaxThreads. Every core: the workers run below the main thread, which mostly waits for its
+    // next frame, so on a two-core device both cores make the first screen's pictures (and the
+    // bands of a large one).
     static int DefaultThreads();
+    static constexpr int kMaxThreads = 4;
 
 private:
     void Loop();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,6 +24,9 @@ namespace Engine {
 namespace {
 
 std::atomic<uint64_t> nextSpriteId{1};
+
+// The format SDL_image rasterises SVGs in: bands are put together in it without converting.
+constexpr uint32_t kBandFormat = SDL_PIXELFORMAT_RGBA32;
 
 // The attributes of one tag ("<rect x='0' .../>" without the name), or false when it is not a
 // plain list of name="value" pairs.
@@ -180,6 +184,14 @@ bool PngNativeSize(const std::string& path, Vec2& out) {
     return out.x > 0 && out.y > 0;
 }
 
+// A number as written into a band's view: enough digits that the band's rows land where they
+// lie in the whole picture.
+std::string SvgNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
 bool EndsWith(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
     return std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(),
@@ -220,7 +232,39 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
     auto sprite = std::make_shared<Sprite>(name, path, Format::Svg, size, std::move(text));
     sprite->contentHash = HashBytes(sprite->svgText.data(), sprite->svgText.size());
     sprite->flat = SvgIsFlatColour(sprite->svgText, size, sprite->flatArgb);
+    if (!sprite->flat) sprite->FindBandView();
     return sprite;
+}
+
+void Sprite::FindBandView() {
+    size_t start = svgText.find("<svg");
+    size_t end = start == std::string::npos ? start : svgText.find('>', start);
+    if (end == std::string::npos || svgText[end - 1] == '/') return;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    if (!TagAttributes(svgText.substr(start + 4, end - start - 4), attributes)) return;
+    float x = 0, y = 0, w = nativeSize.x, h = nativeSize.y;
+    std::string others;
+    for (auto& [key, value] : attributes) {
+        if (key == "preserveAspectRatio") return;  // a view placed its own way is drawn whole
+        if (key == "viewBox") {
+            std::string box = value;
+            std::replace(box.begin(), box.end(), ',', ' ');
+            std::istringstream fields(box);
+            if (!(fields >> x >> y >> w >> h) || !(w > 0 && h > 0) || !std::isfinite(x) || !std::isfinite(y)) return;
+        } else if (key != "width" && key != "height") {
+            char quote = value.find('"') == std::string::npos ? '"' : '\'';
+            others += " " + key + "=" + quote + value + quote;
+        }
+    }
+    // A view of another shape than the picture is centred in it: cutting it would move it.
+    if (std::abs(w / h - nativeSize.x / nativeSize.y) > 1e-4f * (nativeSize.x / nativeSize.y)) return;
+    rootTagStart = start;
+    rootTagEnd = end;
+    viewX = x;
+    viewY = y;
+    viewW = w;
+    viewH = h;
+    rootAttributes = std::move(others);
 }
 
 bool Sprite::IsFlatColour(uint32_t& argb) const {
@@ -249,6 +293,98 @@ PixelSize Sprite::RasterSize(Vec2 pixelSize) const {
 
 SDL_Surface* Sprite::RasteriseNow(PixelSize size, std::string& error) const {
     size = {std::clamp(size.x, 1, kMaxRasterSize), std::clamp(size.y, 1, kMaxRasterSize)};
+    int bands = Bands(size);
+    if (bands == 1) return RasteriseWhole(size, error);
+    SDL_Surface* picture = NewBandedPicture(size);
+    if (!picture) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    for (int band = 0; band < bands; ++band) {
+        int top = 0, rows = 0;
+        BandRows(size, bands, band, top, rows);
+        SDL_Surface* part = RasteriseBand(size, band, error);
+        bool placed = part && PlaceBand(*part, *picture, top);
+        if (part) SDL_FreeSurface(part);
+        if (!placed) {
+            if (error.empty()) error = "a band of the picture could not be put in place";
+            SDL_FreeSurface(picture);
+            return nullptr;
+        }
+    }
+    return picture;
+}
+
+int Sprite::Bands(PixelSize size) const {
+    if (viewW <= 0 || flat || format != Format::Svg) return 1;
+    // Only a picture drawn in its own aspect is cut: a stretched one is made whole and stretched.
+    if (std::abs(static_cast<double>(size.x) * viewH / viewW - size.y) > 1.0) return 1;
+    int64_t pixels = int64_t{size.x} * size.y;
+    return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(pixels / kBandPixels, size.y / 64), 1, kMaxBands));
+}
+
+void Sprite::BandRows(PixelSize size, int bands, int band, int& top, int& rows) {
+    top = static_cast<int>(int64_t{size.y} * band / bands);
+    rows = static_cast<int>(int64_t{size.y} * (band + 1) / bands) - top;
+}
+
+SDL_Surface* Sprite::RasteriseBand(PixelSize size, int band, std::string& error) const {
+    size = {std::clamp(size.x, 1, kMaxRasterSize), std::clamp(size.y, 1, kMaxRasterSize)};
+    int bands = Bands(size);
+    if (bands == 1) return RasteriseWhole(size, error);
+    int top = 0, rows = 0;
+    BandRows(size, bands, std::clamp(band, 0, bands - 1), top, rows);
+    // One row more than the band below it (none below the last), so that rounding of the
+    // rasteriser's fit never leaves the band's last row empty.
+    int made = rows + (band < bands - 1 ? 1 : 0);
+    double unitsPerRow = static_cast<double>(viewH) / size.y;
+    std::string text = svgText.substr(0, rootTagStart) + "<svg" + rootAttributes + " width=\"" + SvgNumber(viewW) +
+                       "\" height=\"" + SvgNumber(made * unitsPerRow) + "\" viewBox=\"" + SvgNumber(viewX) + " " +
+                       SvgNumber(viewY + top * unitsPerRow) + " " + SvgNumber(viewW) + " " +
+                       SvgNumber(made * unitsPerRow) + "\"" + svgText.substr(rootTagEnd);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, size.x, made);
+    SDL_RWclose(rw);
+    if (!drawn) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size.x, rows, 32, kBandFormat);
+    if (out) {
+        SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
+        SDL_Rect source{0, 0, std::min(drawn->w, size.x), std::min(drawn->h, rows)};
+        // Short by a pixel only when the rasteriser rounded down: stretched by that pixel then.
+        bool whole = source.w == size.x && source.h == rows;
+        int failed =
+            whole ? SDL_BlitSurface(drawn, &source, out, nullptr) : SDL_BlitScaled(drawn, &source, out, nullptr);
+        if (failed) {
+            error = SDL_GetError();
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+    } else {
+        error = SDL_GetError();
+    }
+    SDL_FreeSurface(drawn);
+    return out;
+}
+
+SDL_Surface* Sprite::NewBandedPicture(PixelSize size) {
+    return SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kBandFormat);
+}
+
+bool Sprite::PlaceBand(SDL_Surface& band, SDL_Surface& picture, int top) {
+    if (band.format->format != picture.format->format || band.w != picture.w || top < 0 || top + band.h > picture.h)
+        return false;
+    // Plain row copies: a blit would touch the shared picture's blit bookkeeping from several threads.
+    for (int y = 0; y < band.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(picture.pixels) + static_cast<ptrdiff_t>(top + y) * picture.pitch,
+                    static_cast<const uint8_t*>(band.pixels) + static_cast<ptrdiff_t>(y) * band.pitch,
+                    static_cast<size_t>(band.w) * 4);
+    return true;
+}
+
+SDL_Surface* Sprite::RasteriseWhole(PixelSize size, std::string& error) const {
     SDL_Surface* surface = nullptr;
     if (flat) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -61,7 +61,24 @@ public:
     // caller draws another raster of the sprite meanwhile, so the draw is not missing a piece.
     SDL_Surface* RasteriseForDraw(PixelSize size, bool& pending, bool standIn = false) const;
     // Rasterises without any cache; safe on any thread. Null with `error` set on failure.
+    // A large picture is made band by band (RasteriseBand), so that its pixels are the same
+    // whether it was made here or its bands on several workers.
     SDL_Surface* RasteriseNow(PixelSize size, std::string& error) const;
+
+    // Large SVG pictures are made in horizontal bands of whole rows, which workers can make at
+    // the same time: the number of bands at `size` (1 to kMaxBands; 1 for PNGs, flat colours and
+    // SVGs whose view cannot be cut). It depends only on the sprite and the size.
+    int Bands(PixelSize size) const;
+    // The first row and the row count of band `band` of Bands(size).
+    static void BandRows(PixelSize size, int bands, int band, int& top, int& rows);
+    // A new surface of size.x by the band's rows: those rows of the picture at `size`; safe on any
+    // thread. Null with `error` set on failure.
+    SDL_Surface* RasteriseBand(PixelSize size, int band, std::string& error) const;
+    // A new surface of `size` in the pixel format bands are put together in; null on failure.
+    static SDL_Surface* NewBandedPicture(PixelSize size);
+    // Copies `band` (a RasteriseBand result) into `picture` from row `top` on. Bands of one
+    // picture may be placed from different threads at once: each writes only its own rows.
+    static bool PlaceBand(SDL_Surface& band, SDL_Surface& picture, int top);
 
     // A hash of the file's text (SVG) or 0 (PNG): a kept picture is used only while it matches.
     uint64_t ContentHash() const { return contentHash; }
@@ -72,6 +89,9 @@ public:
     // The size step a length of `pixels` falls in: 16 x 2^(k/4) rounded up, k >= 0.
     static int BucketLength(float pixels);
     static constexpr int kMaxRasterSize = 4096;
+    // A picture gets a band for about this many pixels, at most kMaxBands.
+    static constexpr int kBandPixels = 1 << 19;
+    static constexpr int kMaxBands = 4;
 
 private:
     std::string name;
@@ -83,6 +103,14 @@ private:
     uint64_t contentHash = 0;
     bool flat = false;
     uint32_t flatArgb = 0;
+    SDL_Surface* RasteriseWhole(PixelSize size, std::string& error) const;
+    void FindBandView();
+
+    // Where the opening <svg ...> tag is and its view, for cutting bands; viewW 0: not cut.
+    size_t rootTagStart = 0;
+    size_t rootTagEnd = 0;
+    float viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+    std::string rootAttributes;  // the tag's other attributes, as written
 };
 
 // A 64-bit hash of bytes (FNV-1a over 64-bit words in four lanes): file contents and kept pictures.

@@ -1,7 +1,9 @@
 #pragma once
 // Decodes one video file on a thread of its own: the sound track first, whole, into a WAV file
 // (played through the audio system), then the pictures one after another as RGBA frames into a
-// small queue that the main thread takes from. Stops and joins when destroyed.
+// small queue that the main thread takes from. Stops and joins when destroyed. The decoding
+// itself is in the video module (see VideoCodec.h), loaded by the first decoder or probe; when
+// it cannot be loaded the decoder fails with the reason.
 
 #include <atomic>
 #include <condition_variable>
@@ -48,9 +50,20 @@ public:
     int64_t DecodedFrames() const { return decodedFrames.load(); }
 
 private:
+    friend void DecodeVideo(VideoDecoder& decoder);
+
     void Run();
+    // The work of the decoding thread and the sound track's part of it; in the video module.
+    void Decode();
     bool DecodeAudio(void* format, int stream);
-    void Fail(const std::string& why);
+    // Also called inside the module, so defined here.
+    void Fail(const std::string& why) {
+        {
+            std::lock_guard lock(mutex);
+            error = why;
+        }
+        state = State::Failed;
+    }
 
     std::string path;
     std::string audioWavPath;

@@ -1,5 +1,6 @@
 #pragma once
-// Facts about a video file, read with FFmpeg without decoding it all.
+// Facts about a video file, read with FFmpeg (in the video module, see VideoCodec.h) without
+// decoding it all.
 
 #include <string>
 

@@ -239,6 +239,39 @@ TEST_F(RasterCacheTest, TheNextStartMakesTheFirstWholePictureAhead) {
     SDL_FreeSurface(drawn);
 }
 
+TEST_F(RasterCacheTest, ALargePictureMadeInBandsOnTheWorkersIsTheOneMadeHereAndIsKept) {
+    std::string big = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="-50 0 400 300">)";
+    for (int i = 0; i < 12; ++i)
+        big += "<circle cx=\"" + std::to_string(i * 30) + "\" cy=\"" + std::to_string(i * 25) +
+               "\" r=\"40\" fill=\"#d94040\" stroke=\"#2b2233\" stroke-width=\"4\"/>";
+    WriteAll(root / "assets" / "sprites" / "test" / "big.svg", big + "</svg>");
+    StartWorld();
+    auto picture = Sprite::Load("test/big");
+    ASSERT_NE(picture, nullptr);
+    const PixelSize size{2000, 1500};
+    ASSERT_EQ(picture->Bands(size), Sprite::kMaxBands);
+    cache->SetAsyncDraws(true);
+    bool pending = false;
+    world->Render();
+    EXPECT_EQ(picture->RasteriseForDraw(size, pending), nullptr);
+    EXPECT_TRUE(pending);
+    cache->WaitForWorkers();
+    world->Frame(1.0 / 60);
+    world->Render();
+    SDL_Surface* banded = picture->RasteriseForDraw(size, pending);
+    EXPECT_FALSE(pending);
+    std::string error;
+    SDL_Surface* here = picture->RasteriseNow(size, error);
+    EXPECT_TRUE(SamePixels(banded, here));
+    ASSERT_EQ(Entries().size(), 1u);
+
+    StartWorld();
+    SDL_Surface* kept = Sprite::Load("test/big")->Rasterise(size);
+    EXPECT_TRUE(SamePixels(kept, here));
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    for (SDL_Surface* s : {banded, here, kept}) SDL_FreeSurface(s);
+}
+
 TEST_F(RasterCacheTest, AStartListOfOddLinesPrefetchesOnlyWhatIsThere) {
     WriteAll(root / "keep" / "start_800x600.list",
              "90 68 test/picture\n0 10 test/picture\n99999 5 test/picture\nx y z\n10 10 test/gone\n\n");
