@@ -17,6 +17,9 @@ constexpr int64_t kCacheAge = 600;
 // a second.
 constexpr int64_t kStaleAge = 30;
 constexpr int64_t kEvictEvery = 30;
+// Pictures of at least a quarter of the screen go after a second out of sight.
+constexpr int64_t kLargeAge = 60;
+constexpr int64_t kLargeScreenFraction = 4;
 constexpr PixelSize kFlatSize{16, 16};
 
 // The software renderer copies a texture of exactly the drawn size many times faster than it
@@ -173,7 +176,8 @@ void SdlRenderer::EndFrame() {
     lastDrawn = nullptr;
     ++frame;
     if (frame % kEvictEvery == 0) {
-        textures.Evict(frame, kCacheAge, kStaleAge);
+        int64_t screenBytes = static_cast<int64_t>(viewport.w) * viewport.h * 4;
+        textures.Evict(frame, kCacheAge, kStaleAge, screenBytes / kLargeScreenFraction, kLargeAge);
         sheets.Evict(frame, kCacheAge, kStaleAge);
         texts.Evict(frame, kCacheAge, kStaleAge);
     }

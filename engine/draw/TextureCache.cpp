@@ -74,13 +74,13 @@ void TextureCache::Destroy(const Raster& raster) {
     stats.bytes -= Bytes(raster.size);
 }
 
-void TextureCache::Evict(int64_t frame, int64_t maxAge, int64_t staleAge) {
+void TextureCache::Evict(int64_t frame, int64_t maxAge, int64_t staleAge, int64_t largeBytes, int64_t largeAge) {
     for (auto it = entries.begin(); it != entries.end();) {
         Entry& entry = it->second;
         int64_t newest = 0;
         for (const Raster& raster : entry.rasters) newest = std::max(newest, raster.lastUsed);
         std::erase_if(entry.rasters, [&](const Raster& raster) {
-            bool old = raster.lastUsed < frame - maxAge;
+            bool old = raster.lastUsed < frame - (Bytes(raster.size) >= largeBytes ? largeAge : maxAge);
             bool stale = raster.lastUsed < frame - staleAge && raster.lastUsed < newest;
             if (old || stale) Destroy(raster);
             return old || stale;

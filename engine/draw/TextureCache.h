@@ -40,8 +40,11 @@ public:
     // picture cannot be made. Valid until the next Evict.
     SDL_Texture* Get(const Sprite& sprite, PixelSize wanted, float restLength, PixelSize limit, int64_t frame);
     // Destroys textures last drawn before frame - maxAge, and those last drawn before
-    // frame - staleAge while a newer raster of the same sprite is drawn.
-    void Evict(int64_t frame, int64_t maxAge, int64_t staleAge);
+    // frame - staleAge while a newer raster of the same sprite is drawn. Large ones (at least
+    // `largeBytes`) go once not drawn since frame - largeAge: a screen-sized picture left behind
+    // by a closed panel costs as much as dozens of small ones, and comes back from the raster
+    // cache when it is shown again.
+    void Evict(int64_t frame, int64_t maxAge, int64_t staleAge, int64_t largeBytes = INT64_MAX, int64_t largeAge = 0);
     // Textures held now.
     size_t Count() const;
     const Stats& GetStats() const { return stats; }

@@ -86,6 +86,21 @@ TEST_F(TextureCacheTest, TexturesNotDrawnForAWhileAreDestroyed) {
     EXPECT_EQ(cache->GetStats().made, 2u);
 }
 
+TEST_F(TextureCacheTest, ALargeTextureOutOfSightGoesSoonerThanSmallOnes) {
+    auto other = Sprite::FromFile("small", sprite->Path());
+    ASSERT_NE(other, nullptr);
+    const int64_t largeBytes = Bytes({400, 200}), largeAge = 60;
+    EXPECT_NE(Draw({400, 200}, 1), nullptr);  // last drawn on frame 0
+    EXPECT_NE(cache->Get(*other, {100, 50}, 0, kScreen, frame), nullptr);
+    frame = largeAge;
+    cache->Evict(frame, kMaxAge, kStaleAge, largeBytes, largeAge);
+    EXPECT_EQ(cache->Count(), 2u) << "both were drawn within largeAge frames";
+    frame += 1;
+    cache->Evict(frame, kMaxAge, kStaleAge, largeBytes, largeAge);
+    EXPECT_EQ(cache->Count(), 1u);
+    EXPECT_EQ(cache->GetStats().bytes, Bytes({100, 50})) << "the small one stays for kMaxAge";
+}
+
 TEST_F(TextureCacheTest, APictureThatCannotBeMadeIsTriedOnce) {
     Sprite broken("broken", "/nonexistent/broken.png", Sprite::Format::Png, {10, 10}, "");
     LogCapture log;
