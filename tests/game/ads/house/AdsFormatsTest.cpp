@@ -101,7 +101,9 @@ TEST_F(AdsFormatsTest, RewardedVideoPlaysItsVideoAndPopupPausesIt) {
     rv->Show(*asset, [&](bool ok) { results.push_back(ok); });
     Engine::VideoPlayer* player = rv->bannerVideo_VideoPlayer.Get();
     ASSERT_NE(player, nullptr);
-    for (int i = 0; i < 600 && !player->IsPlaying(); ++i) {
+    // The decoder prepares on a worker, so the wait is on the wall clock: a loaded machine may take seconds.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!player->IsPlaying() && std::chrono::steady_clock::now() < giveUp) {
         world->Frame(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
