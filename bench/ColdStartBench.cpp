@@ -12,10 +12,7 @@
 // are the same clock in every process of the machine.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "ChildProcess.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,66 +24,26 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-long long SteadyNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Runs `args` with `extraEnv` added, stdout to `out`; returns the steady time just before the
-// exec, or -1 when it did not end with code 0.
+// The steady time just before the exec of `args`, or -1 when it did not end with code 0.
 long long RunProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                      const std::string& out) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    for (const std::string& add : extraEnv) {
-        std::string key = add.substr(0, add.find('=') + 1);
-        if (std::none_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; }))
-            env.push_back(add);
-    }
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    long long start = SteadyNanos();
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? start : -1;
+    BenchChild::Result run = BenchChild::Run(args, extraEnv, out);
+    return run.ok ? run.startNanos : -1;
 }
 
 const std::vector<std::string> kVideoEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
-fs::path WorkFolder() {
-    static fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("pomko-coldstart-" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
-
 // The title screen as a PNG, made once by the game itself (headless, screenshot at the end).
 std::string TitlePicture() {
     static std::string png = [] {
-        fs::path file = WorkFolder() / "title.png";
+        fs::path file = BenchChild::WorkFolder("coldstart") / "title.png";
         RunProcess({POMKO_GAME_PATH, "--headless", "--fast", "--seconds", "1", "--data-dir",
-                    (WorkFolder() / "title-data").string(), "--screenshot", file.string()},
-                   kVideoEnv, (WorkFolder() / "title.out").string());
+                    (BenchChild::WorkFolder("coldstart") / "title-data").string(), "--screenshot", file.string()},
+                   kVideoEnv, (BenchChild::WorkFolder("coldstart") / "title.out").string());
         return file.string();
     }();
     return png;
@@ -100,10 +57,10 @@ struct GameRun {
 
 GameRun RunGame(const fs::path& data) {
     GameRun run;
-    fs::path log = WorkFolder() / "frames.jsonl";
+    fs::path log = BenchChild::WorkFolder("coldstart") / "frames.jsonl";
     long long start = RunProcess({POMKO_GAME_PATH, "--data-dir", data.string(), "--seconds", "3", "--width", "1920",
                                   "--height", "1080", "--frame-log", log.string()},
-                                 kVideoEnv, (WorkFolder() / "game.out").string());
+                                 kVideoEnv, (BenchChild::WorkFolder("coldstart") / "game.out").string());
     if (start < 0) return run;
     std::ifstream in(log);
     std::string line;
@@ -120,7 +77,7 @@ GameRun RunGame(const fs::path& data) {
 }
 
 double RunMinimal() {
-    fs::path out = WorkFolder() / "minimal.out";
+    fs::path out = BenchChild::WorkFolder("coldstart") / "minimal.out";
     long long start = RunProcess({POMKO_MINIMAL_PICTURE_PATH, TitlePicture(), "1920", "1080"}, kVideoEnv, out.string());
     std::ifstream in(out);
     long long shown = 0;
@@ -134,7 +91,7 @@ void BM_ExecToFirstPicture(benchmark::State& state) {
     double minimal = 0, first = 0, second = 0, sceneLoad = 0, longest = 0;
     int n = 0;
     for (auto _ : state) {
-        fs::path data = WorkFolder() / ("data-" + std::to_string(n));
+        fs::path data = BenchChild::WorkFolder("coldstart") / ("data-" + std::to_string(n));
         fs::remove_all(data);
         double m = RunMinimal();
         GameRun a = RunGame(data);

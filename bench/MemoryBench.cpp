@@ -18,11 +18,7 @@
 // A game that does not log a figure gives 0 for it.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "ChildProcess.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +27,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -83,30 +77,6 @@ std::string Script() {
            "\n";
 }
 
-struct Run {
-    bool ok = false;
-    double peakMB = 0;
-};
-
-// Runs `args` with output thrown away; its peak resident memory in MB (10^6 bytes).
-Run Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return {};
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return {};
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6};
-}
-
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -129,20 +99,18 @@ void BM_HomeAndTwoCelebrationsInAWindow(benchmark::State& state) {
     // Mesa's software GL starts a thread (with its buffers) per core: the same number on every machine.
     if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "4", 1);
     const char* game = std::getenv("POMKO_GAME") ? std::getenv("POMKO_GAME") : POMKO_GAME_PATH;
-    fs::path work = fs::temp_directory_path() / ("pomko-memory-bench-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    fs::path work = BenchChild::WorkFolder("memory-bench");
     std::ofstream(work / "run.jsonl") << Script();
     std::string w = std::to_string(kWidth), h = std::to_string(kHeight);
     for (auto _ : state) {
-        Run window = Spawn({POMKO_MINIMAL_WINDOW_PATH, w, h});
+        BenchChild::Result window = BenchChild::Run({POMKO_MINIMAL_WINDOW_PATH, w, h});
         fs::path data = work / "data";
         fs::remove_all(data);
         fs::create_directories(data);
         // The stand-in services answer at once, as in the monkey's runs.
         std::ofstream(data / "services.json") << R"({"dependencyDelayMs": 0, "tokenDelayMs": 0})";
-        Run run = Spawn({game, "--script", (work / "run.jsonl").string(), "--data-dir", data.string(), "--width", w,
-                         "--height", h});
+        BenchChild::Result run = BenchChild::Run({game, "--script", (work / "run.jsonl").string(), "--data-dir",
+                                                  data.string(), "--width", w, "--height", h});
         std::string log = ReadAll(data / "log.txt");
         std::smatch m;
         std::regex line(R"(Sprite textures: (\d+) made, at most ([\d.]+) MiB held at once, the largest (\d+)x(\d+))");

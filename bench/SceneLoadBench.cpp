@@ -14,10 +14,7 @@
 // change) with the same script.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "ChildProcess.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +26,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,42 +34,10 @@ constexpr double kFrameBudgetMs = 1000.0 / 60;
 // Frames of the main scene counted as its load: the load and its components' first frames.
 constexpr int kSceneStartFrames = 3;
 
-bool RunProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-fs::path WorkFolder() {
-    static fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("pomko-sceneload-" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
-
 // Title, the intro's play button, the home tour, the first table, its mode for a while, its back
 // button, home again.
 std::string Script() {
-    fs::path file = WorkFolder() / "play.jsonl";
+    fs::path file = BenchChild::WorkFolder("sceneload") / "play.jsonl";
     std::ofstream(file) << R"({"waitFor": {"target": {"component": "IntroPanel", "field": "playBtn"}, "timeout": 600}}
 {"wait": 1}
 {"tap": {"component": "IntroPanel", "field": "playBtn"}}
@@ -153,8 +116,8 @@ RunFigures Figures(const fs::path& log) {
 }
 
 RunFigures RunGame(bool window, int iteration) {
-    fs::path data = WorkFolder() / ("data-" + std::to_string(iteration));
-    fs::path log = WorkFolder() / "frames.jsonl";
+    fs::path data = BenchChild::WorkFolder("sceneload") / ("data-" + std::to_string(iteration));
+    fs::path log = BenchChild::WorkFolder("sceneload") / "frames.jsonl";
     fs::remove_all(data);
     fs::remove(log);
     std::vector<std::string> args = {GamePath(), "--script", Script(), "--data-dir",  data.string(), "--width",
@@ -162,7 +125,7 @@ RunFigures RunGame(bool window, int iteration) {
     std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
     if (!window) args.push_back("--headless");
     else if (!std::getenv("DISPLAY")) env.push_back("SDL_VIDEODRIVER=offscreen");
-    bool ran = RunProcess(args, env);
+    bool ran = BenchChild::Run(args, env).ok;
     fs::remove_all(data);
     return ran ? Figures(log) : RunFigures{};
 }
