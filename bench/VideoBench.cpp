@@ -58,17 +58,24 @@ void BM_VideoMainThreadPerFrame(benchmark::State& state) {
     Engine::SdlRenderer renderer(sdl);
     Engine::FrameTexture texture;
     Engine::VideoDecoder decoder(Clip720(), "", 8);
-    double t = 0;
+    // Half a frame ahead, so picture k is due at iteration k.
+    double t = 0.5 / 30;
     for (auto _ : state) {
         state.PauseTiming();
         Engine::VideoDecoder::Frame f;
-        // Wait (untimed) until the decoder has the next picture ready.
+        // Wait (untimed) for the decoder rather than moving the clock on, which would make it drop
+        // pictures and run out of clip before the iterations do.
+        bool ended = false;
         while (!decoder.TakeFrame(t, f)) {
             if (decoder.Finished()) {
-                state.SkipWithError("clip ended");
+                ended = true;
                 break;
             }
-            t += 1.0 / 30;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (ended) {
+            state.SkipWithError("clip ended");
+            break;
         }
         state.ResumeTiming();
         texture.SetPixels(std::move(f.rgba), 1280, 720);
