@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/Resources.h"
 
 namespace Engine {
 
@@ -25,12 +24,11 @@ constexpr uint64_t kNoGranule = ~0ull;
 }  // namespace
 
 bool AudioFileInfo::Read(const std::string& file, AudioFileInfo& info, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!Resources::ReadWholeFile(file, bytes)) {
         error = "cannot open " + file;
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.compare(0, 4, "OggS") == 0) return ParseOggVorbis(bytes, info, error);
     if (bytes.compare(0, 4, "RIFF") == 0) return ReadWav(file, info, error);
     error = file + " is neither a WAV nor an Ogg file";
