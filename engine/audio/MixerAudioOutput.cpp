@@ -18,6 +18,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Engine {
 
@@ -28,16 +29,6 @@ bool mixerOpen = false;
 // Below the main thread, as the picture workers: the frames keep their time.
 constexpr int kDecoderNice = 5;
 #endif
-
-// A decoded chunk on its way to the main thread; freed if it never gets there (the output or the
-// world went first).
-struct ChunkInTransit {
-    Mix_Chunk* chunk = nullptr;
-    ~ChunkInTransit() {
-        if (chunk) Mix_FreeChunk(chunk);
-    }
-    Mix_Chunk* Take() { return std::exchange(chunk, nullptr); }
-};
 
 // Samples as read from a file, before they are converted to the mixer's format.
 struct Pcm {
@@ -136,6 +127,15 @@ Mix_Chunk* MixerAudioOutput::DecodeChunk(const std::string& file, const Format& 
 
 namespace {
 
+// Long enough that a buffer of the mixer's is mostly fed in one piece.
+constexpr size_t kCarrierBytes = 16384;
+
+// The channel's effect: the stream's samples in place of the carrier's silence, before the mixer
+// applies the channel's volume. Runs on the audio thread, with the device locked.
+void FeedChannel(int, void* samples, int length, void* stream) {
+    static_cast<OggStream*>(stream)->Fill(static_cast<uint8_t*>(samples), static_cast<size_t>(length));
+}
+
 int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
 #ifdef __linux__
@@ -197,6 +197,11 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(std::string& why, Poste
     return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput(name ? name : "unknown", std::move(post), format));
 }
 
+MixerAudioOutput::MixerAudioOutput(std::string driverName, Poster poster, Format mixerFormat)
+    : driver(std::move(driverName)), post(std::move(poster)), format(mixerFormat), carrierSamples(kCarrierBytes) {
+    carrier = Mix_QuickLoad_RAW(carrierSamples.data(), static_cast<Uint32>(carrierSamples.size()));
+}
+
 MixerAudioOutput::~MixerAudioOutput() {
     {
         std::lock_guard lock(mutex);
@@ -205,33 +210,65 @@ MixerAudioOutput::~MixerAudioOutput() {
     wake.notify_all();
     if (worker.joinable()) worker.join();
     Mix_HaltChannel(-1);
+    streams.clear();  // halted: no effect runs any more
     for (auto& [file, decoded] : chunks)
         if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+    if (carrier) Mix_FreeChunk(carrier);  // the struct only: the samples are ours
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 
-MixerAudioOutput::Decoded& MixerAudioOutput::Chunk(const AudioClip& clip) {
-    auto [it, added] = chunks.try_emplace(clip.File());
-    Decoded& decoded = it->second;
-    if (!added) return decoded;
-    decoded.clipName = clip.Name();
-    if (post) {
-        DecodeOnWorker(clip.File());
-        return decoded;
+// A worker's result on its way to the main thread; what never gets there (the output or the
+// world went first) is freed with it.
+struct MixerAudioOutput::Result {
+    std::string file;
+    uint64_t ticket = 0;
+    Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<const std::string> ogg;
+    std::unique_ptr<OggStream> stream;
+    std::string error;
+    ~Result() {
+        if (chunk) Mix_FreeChunk(chunk);
     }
-    decoded.chunk = Mix_LoadWAV(clip.File().c_str());
-    decoded.ready = true;
-    if (!decoded.chunk) Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", clip.Name(), Mix_GetError());
-    return decoded;
+};
+
+void MixerAudioOutput::Load(const Job& job, const Format& out, Result& result) {
+    if (job.mayStream) {
+        std::shared_ptr<const std::string> bytes = job.ogg;
+        if (!bytes) {
+            auto read = std::make_shared<std::string>();
+            if (Resources::ReadWholeFile(job.file, *read)) bytes = std::move(read);
+        }
+        if (bytes && bytes->compare(0, 4, "OggS") == 0) {
+            result.stream = OggStream::Open(bytes, out, job.loop, result.error);
+            if (result.stream) result.ogg = std::move(bytes);
+            return;
+        }
+    }
+    result.chunk = DecodeChunk(job.file, out, result.error);
 }
 
-void MixerAudioOutput::DecodeOnWorker(const std::string& file) {
+void MixerAudioOutput::LoadNow(Decoded& decoded, const AudioClip& clip) {
+    decoded.ready = true;
+    Result result;
+    if (clip.LengthSeconds() > streamSeconds) {
+        Load({clip.File(), true, false, 0, nullptr}, format, result);
+        decoded.ogg = std::move(result.ogg);
+        decoded.chunk = std::exchange(result.chunk, nullptr);
+    } else {
+        decoded.chunk = Mix_LoadWAV(clip.File().c_str());
+        if (!decoded.chunk) result.error = Mix_GetError();
+    }
+    if (!decoded.chunk && !decoded.ogg)
+        Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", clip.Name(), result.error);
+}
+
+void MixerAudioOutput::QueueJob(Job job) {
     {
         std::lock_guard lock(mutex);
-        toDecode.push_back(file);
+        toDecode.push_back(std::move(job));
     }
     wake.notify_one();
     if (!worker.joinable()) worker = std::thread([this] { DecodeLoop(); });
@@ -245,39 +282,98 @@ void MixerAudioOutput::DecodeLoop() {
     for (;;) {
         wake.wait(lock, [this] { return stopping || !toDecode.empty(); });
         if (stopping) return;
-        std::string file = std::move(toDecode.front());
+        Job job = std::move(toDecode.front());
         toDecode.pop_front();
         lock.unlock();
-        auto decoded = std::make_shared<ChunkInTransit>();
-        std::string error;
-        decoded->chunk = DecodeChunk(file, format, error);
-        post([this, alive = std::weak_ptr(alive), file, decoded, error] {
-            if (alive.lock()) Delivered(file, decoded->Take(), error);
+        auto result = std::make_shared<Result>();
+        result->file = job.file;
+        result->ticket = job.ticket;
+        Load(job, format, *result);
+        post([this, alive = std::weak_ptr(alive), result] {
+            if (alive.lock()) Delivered(*result);
         });
         lock.lock();
     }
 }
 
-void MixerAudioOutput::Delivered(const std::string& file, Mix_Chunk* chunk, const std::string& error) {
-    Decoded& decoded = chunks[file];
-    decoded.chunk = chunk;
-    decoded.ready = true;
-    if (!chunk) Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", decoded.clipName, error);
+void MixerAudioOutput::Delivered(Result& result) {
+    Decoded& decoded = chunks[result.file];
+    bool first = !decoded.ready;
+    if (first) {
+        decoded.chunk = std::exchange(result.chunk, nullptr);
+        decoded.ogg = std::move(result.ogg);
+        decoded.ready = true;
+        if (!decoded.chunk && !decoded.ogg)
+            Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", decoded.clipName, result.error);
+    }
     for (auto it = waiting.begin(); it != waiting.end();) {
-        if (it->second.file != file) {
+        auto& [channel, start] = *it;
+        if (start.file != result.file) {
             ++it;
             continue;
         }
-        auto [channel, start] = *it;
+        bool started = false;
+        if (decoded.chunk) {
+            started = Play(channel, decoded.chunk, start.loop, start.volume);
+        } else if (decoded.ogg && start.ticket == result.ticket) {
+            started = PlayStream(channel, std::move(result.stream), start.volume);
+        } else if (decoded.ogg && first) {
+            // Started while the file was first read: a decoder of its own.
+            QueueJob({start.file, true, start.loop, start.ticket, decoded.ogg});
+            ++it;
+            continue;
+        } else if (decoded.ogg) {
+            ++it;  // its decoder is on the way
+            continue;
+        }
+        if (started && start.paused) Mix_Pause(channel);
         it = waiting.erase(it);
-        if (chunk && Play(channel, chunk, start.loop, start.volume) && start.paused) Mix_Pause(channel);
     }
 }
 
-bool MixerAudioOutput::Play(int channel, Mix_Chunk* chunk, bool loop, float volume) {
+void MixerAudioOutput::EnsureChannel(int channel) {
     if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 1);
+}
+
+bool MixerAudioOutput::Play(int channel, Mix_Chunk* chunk, bool loop, float volume) {
+    EnsureChannel(channel);
     Mix_Volume(channel, MixVolume(volume));
     return Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel;
+}
+
+bool MixerAudioOutput::PlayStream(int channel, std::unique_ptr<OggStream> stream, float volume) {
+    if (!stream || !carrier) return false;
+    EnsureChannel(channel);
+    // Halted first, so that starting the carrier keeps the effect registered before it: the
+    // channel's first buffer is already the stream's.
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MixVolume(volume));
+    if (!Mix_RegisterEffect(channel, &FeedChannel, nullptr, stream.get())) return false;
+    if (Mix_PlayChannel(channel, carrier, -1) != channel) {
+        Mix_UnregisterAllEffects(channel);
+        return false;
+    }
+    streams[channel] = std::move(stream);
+    return true;
+}
+
+void MixerAudioOutput::DropStream(int channel) {
+    auto it = streams.find(channel);
+    if (it == streams.end()) return;
+    // Under the device's lock: once it returns the effect is gone and no longer runs.
+    Mix_HaltChannel(channel);
+    streams.erase(it);
+}
+
+void MixerAudioOutput::Advance(double) {
+    for (auto it = streams.begin(); it != streams.end();) {
+        if (!it->second->Ended()) {
+            ++it;
+            continue;
+        }
+        Mix_HaltChannel(it->first);
+        it = streams.erase(it);
+    }
 }
 
 bool MixerAudioOutput::Owns(int channel) const { return channel >= 0 && channel < Mix_AllocateChannels(-1); }
@@ -285,16 +381,29 @@ bool MixerAudioOutput::Owns(int channel) const { return channel >= 0 && channel 
 bool MixerAudioOutput::Start(int channel, const AudioClip& clip, bool loop, float volume) {
     if (channel < 0) return false;
     waiting.erase(channel);
-    Decoded& decoded = Chunk(clip);
-    if (decoded.ready) return decoded.chunk && Play(channel, decoded.chunk, loop, volume);
+    DropStream(channel);
+    auto [it, added] = chunks.try_emplace(clip.File());
+    Decoded& decoded = it->second;
+    if (added) decoded.clipName = clip.Name();
+    if (added && !post) LoadNow(decoded, clip);
+    if (decoded.ready && decoded.chunk) return Play(channel, decoded.chunk, loop, volume);
+    if (decoded.ready && !decoded.ogg) return false;
+    if (!post) {
+        std::string error;
+        return PlayStream(channel, OggStream::Open(decoded.ogg, format, loop, error), volume);
+    }
     // What played there stops now, as it would for a decoded clip.
     if (Owns(channel)) Mix_HaltChannel(channel);
-    waiting[channel] = {clip.File(), loop, volume, false};
+    uint64_t ticket = ++lastTicket;
+    waiting[channel] = {clip.File(), loop, volume, false, ticket};
+    if (added || decoded.ready)
+        QueueJob({clip.File(), clip.LengthSeconds() > streamSeconds, loop, ticket, decoded.ogg});
     return true;
 }
 
 void MixerAudioOutput::Stop(int channel) {
     waiting.erase(channel);
+    DropStream(channel);
     if (Owns(channel)) Mix_HaltChannel(channel);
 }
 
@@ -322,6 +431,7 @@ bool MixerAudioOutput::Decoding() const {
 
 bool MixerAudioOutput::Playing(int channel) const {
     if (auto it = waiting.find(channel); it != waiting.end()) return !it->second.paused;
+    if (auto it = streams.find(channel); it != streams.end() && it->second->Ended()) return false;
     return Owns(channel) && Mix_Playing(channel) && !Mix_Paused(channel);
 }
 

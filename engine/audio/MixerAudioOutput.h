@@ -3,11 +3,17 @@
 // chunks on first play and kept until the output closes. Only one mixer output can be open in
 // the process at a time.
 //
+// An Ogg clip longer than StreamSeconds() (the music) is never decoded whole: its file is kept
+// in memory and each play decodes it a few kilobytes at a time on the audio thread, as the
+// channel is heard (OggStream). Pause, volume, stop and loop work on it as on any other clip.
+//
 // With a poster (the world's post queue) a clip is decoded on a worker thread below the main
 // thread's priority, so that a frame never waits for a piece of music to decode: a channel
 // started on a clip still decoding counts as playing (and takes pauses, volumes and stops) and
 // is heard from the clip's start once it is decoded, a few frames later on its first play only.
-// Without one, a clip is decoded on the main thread when first played.
+// A streamed clip's decoder is made on the worker for every play (its set-up takes milliseconds),
+// so its channel waits the same way for a frame or two each time. Without a poster, both happen
+// on the main thread when the clip is played.
 
 #include <condition_variable>
 #include <cstdint>
@@ -18,8 +24,10 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/OggStream.h"
 
 struct Mix_Chunk;
 
@@ -36,14 +44,16 @@ public:
     ~MixerAudioOutput() override;
 
     // The mixer's samples (SDL_AudioFormat), read once when it opens.
-    struct Format {
-        int rate = 44100;
-        uint16_t format = 0x8010;  // AUDIO_S16LSB
-        int channels = 2;
-    };
+    using Format = OggStream::Format;
     // A WAV or Ogg file as a chunk in `out`'s format, without the mixer (any thread; the worker's
     // decoder); null with `error` set when it cannot be decoded. Free it with Mix_FreeChunk.
     static Mix_Chunk* DecodeChunk(const std::string& file, const Format& out, std::string& error);
+
+    // Ogg clips longer than this many seconds are streamed when played, not decoded whole. Set it
+    // before the clips are first played (a clip keeps the way it was first played).
+    static constexpr double kStreamSeconds = 8;
+    double StreamSeconds() const { return streamSeconds; }
+    void SetStreamSeconds(double seconds) { streamSeconds = seconds; }
 
     // The SDL audio driver in use ("alsa", "pulseaudio", "dummy", "disk" ...).
     const std::string& Driver() const { return driver; }
@@ -55,34 +65,53 @@ public:
     void Resume(int channel) override;
     void SetVolume(int channel, float volume) override;
     bool Playing(int channel) const override;
-    void Advance(double) override {}
+    // Gives back the channels of streams heard to their end.
+    void Advance(double) override;
     bool Decoding() const override;
 
 private:
     struct Decoded {
-        Mix_Chunk* chunk = nullptr;  // null when it failed to decode, or is not decoded yet
+        Mix_Chunk* chunk = nullptr;              // null when it failed to decode, or is not decoded yet
+        std::shared_ptr<const std::string> ogg;  // the file of a streamed clip, instead of a chunk
         bool ready = false;
         std::string clipName;  // of the first clip that asked, for the log line
     };
-    // A channel started on a clip that is still decoding.
+    // What the worker is asked: the clip's first load, or a decoder for one more play of a
+    // streamed clip (`ogg` set).
+    struct Job {
+        std::string file;
+        bool mayStream = false;  // long enough to be streamed, if it is an Ogg file
+        bool loop = false;
+        uint64_t ticket = 0;  // of the channel's wait
+        std::shared_ptr<const std::string> ogg;
+    };
+    struct Result;
+    // A channel started on a clip that is still decoding, or on a streamed clip whose decoder is
+    // being made.
     struct Waiting {
         std::string file;
         bool loop = false;
         float volume = 1;
         bool paused = false;
+        uint64_t ticket = 0;
     };
 
-    MixerAudioOutput(std::string driver, Poster post, Format format)
-        : driver(std::move(driver)), post(std::move(post)), format(format) {}
+    MixerAudioOutput(std::string driver, Poster post, Format format);
     static bool OpenOnCurrentDriver(std::string& error);
-    // The decoded clip, decoded now when there is no worker; null while it is decoding.
-    Decoded& Chunk(const AudioClip& clip);
-    void DecodeOnWorker(const std::string& file);
+    // Loads the clip now, on the main thread (no worker).
+    void LoadNow(Decoded& decoded, const AudioClip& clip);
+    // The job's clip as the mixer hears it: a stream over the Ogg file, or the clip decoded whole
+    // (any thread); neither, with an error, when it can be neither.
+    static void Load(const Job& job, const Format& format, Result& result);
+    void QueueJob(Job job);
     void DecodeLoop();
-    // On the main thread: the worker's chunk (null with `error` when it failed), and the waiting
-    // channels started.
-    void Delivered(const std::string& file, Mix_Chunk* chunk, const std::string& error);
+    // On the main thread: the worker's result, and the waiting channels it starts.
+    void Delivered(Result& result);
     bool Play(int channel, Mix_Chunk* chunk, bool loop, float volume);
+    bool PlayStream(int channel, std::unique_ptr<OggStream> stream, float volume);
+    // Halts the channel's stream, if it plays one, and frees it.
+    void DropStream(int channel);
+    void EnsureChannel(int channel);
     bool Owns(int channel) const;
 
     std::string driver;
@@ -90,11 +119,17 @@ private:
     Format format;
     std::unordered_map<std::string, Decoded> chunks;  // by file
     std::unordered_map<int, Waiting> waiting;         // by channel
+    uint64_t lastTicket = 0;
+    double streamSeconds = kStreamSeconds;
+    // A streamed channel plays this silent chunk in a loop; the stream writes over its samples.
+    std::vector<uint8_t> carrierSamples;
+    Mix_Chunk* carrier = nullptr;
+    std::unordered_map<int, std::unique_ptr<OggStream>> streams;  // by channel
 
     std::thread worker;
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::string> toDecode;  // files
+    std::deque<Job> toDecode;
     bool stopping = false;
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // posted results check it
 };

@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectData.h"
 #include "engine/core/TypeRegistry.h"
@@ -138,6 +139,8 @@ GameObject* TemplateRef::Get() const {
     Resources* r = CurrentResources();
     return r && !name.empty() ? r->LoadTemplate(name) : nullptr;
 }
+
+Resources::Resources(World& w) : world(w) { HeapPolicy::KeepLargeBlocksMapped(); }
 
 void Resources::SetRoot(const std::string& assetsDir) {
     root = assetsDir;

@@ -41,7 +41,8 @@ public:
 
 class Resources {
 public:
-    explicit Resources(World& world) : world(world) {}
+    // Also sets the process's heap policy for large blocks (HeapPolicy), once.
+    explicit Resources(World& world);
     // Indexes the assets folder; call again after files were added.
     void SetRoot(const std::string& assetsDir);
     const std::string& Root() const { return root; }

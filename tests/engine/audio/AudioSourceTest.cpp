@@ -237,6 +237,93 @@ TEST(AudioMixer, AClipThatCannotBeDecodedStopsWithOneLine) {
     fs::remove(file);
 }
 
+// Music is streamed: every play waits a frame or two for its decoder, counting as playing
+// meanwhile, and pause, resume and stop hold before and after it is heard.
+TEST(AudioMixer, AStreamedClipKeepsWhatWasDoneWhileAndAfterItsDecoderIsMade) {
+    Log::SetEchoToStderr(false);
+    struct Case {
+        const char* name;
+        std::function<void(AudioSource&)> meanwhile;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, true},
+        {"paused", [](AudioSource& s) { s.Pause(); }, false},
+        {"stopped", [](AudioSource& s) { s.Stop(); }, false},
+        {"played again", [](AudioSource& s) { s.Play(); }, true},
+    };
+    std::string music = (std::filesystem::path(POMKO_ASSETS_DIR) / "sounds" / "music" / "music_home.ogg").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        World world(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
+        auto& audio = world.System<AudioSystem>();
+        ASSERT_EQ(audio.OpenMixer(), AudioDeviceKind::Mixer);
+        auto clip = AudioClip::FromFile("music_home", music);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_GT(clip->LengthSeconds(), MixerAudioOutput::kStreamSeconds);
+        auto* source = world.CreateObject("Music")->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->SetVolume(0);
+        source->SetLoop(true);
+        auto settle = [&] {
+            for (int i = 0; i < 5000 && audio.Decoding(); ++i) {
+                world.Frame(1.0 / 60);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_FALSE(audio.Decoding());
+        };
+        for (int play = 0; play < 2; ++play) {
+            source->Play();
+            EXPECT_TRUE(source->IsPlaying());
+            EXPECT_TRUE(audio.Decoding()) << "a decoder for each play";
+            if (c.meanwhile) c.meanwhile(*source);
+            settle();
+            EXPECT_EQ(source->IsPlaying(), c.playingAfter);
+        }
+        source->Play();
+        settle();
+        source->Pause();
+        world.Frame(1.0 / 60);
+        EXPECT_FALSE(source->IsPlaying());
+        source->UnPause();
+        world.Frame(1.0 / 60);
+        EXPECT_TRUE(source->IsPlaying());
+        source->Stop();
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
+// On the dummy driver, which hears sound in real time: a stream that does not loop ends with its
+// clip and gives its channel back; a looping one goes on.
+TEST(AudioMixer, AStreamedClipEndsWithItsLengthUnlessItLoops) {
+    Log::SetEchoToStderr(false);
+    World world(WorldOptions{.assetsDir = POMKO_TEST_ASSETS_DIR, .dataDir = "", .logToFile = false});
+    std::string why;
+    auto mixer = MixerAudioOutput::Open(why);
+    ASSERT_NE(mixer, nullptr) << why;
+    mixer->SetStreamSeconds(1);
+    auto clip = AudioClip::Load("test_tone_long");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_GT(clip->LengthSeconds(), mixer->StreamSeconds());
+    ASSERT_TRUE(mixer->Start(0, *clip, false, 0));
+    ASSERT_TRUE(mixer->Start(1, *clip, true, 0));
+    mixer->Advance(0.01);
+    EXPECT_TRUE(mixer->Playing(0));
+    auto started = std::chrono::steady_clock::now();
+    while (mixer->Playing(0) && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        mixer->Advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(mixer->Playing(0));
+    EXPECT_TRUE(mixer->Playing(1));
+    mixer->Advance(0.01);
+    EXPECT_FALSE(mixer->Playing(0));
+    mixer->Stop(1);
+    EXPECT_FALSE(mixer->Playing(1));
+}
+
 TEST_F(AudioSourceTest, ALongRunKeepsOnlyTheMostRecentStartedClips) {
     auto& audio = world->System<AudioSystem>();
     const size_t starts = 5 * AudioSystem::kStartedClipsKept + 7;
