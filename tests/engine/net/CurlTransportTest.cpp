@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "support/LocalAdServer.h"
 
@@ -132,6 +133,46 @@ TEST_F(CurlTransportTest, AServerThatIsDownIsAConnectionError) {
     HttpResponse resp = Run(r);
     EXPECT_EQ(resp.result, HttpResult::ConnectionError);
     EXPECT_EQ(resp.error.find("SECRET"), std::string::npos) << resp.error;
+}
+
+TEST_F(CurlTransportTest, WithoutItsModuleEveryRequestIsAConnectionErrorSayingWhy) {
+    std::ofstream(dir / "not_a_library.so") << "plain text";
+    struct Case {
+        std::string place;
+        const char* errorPart;
+    } cases[] = {
+        {(dir / "gone" / "libpomko_net_curl.so").string(), "libpomko_net_curl.so is missing"},
+        {(dir / "not_a_library.so").string(), "does not load"},
+    };
+    for (const Case& c : cases) {
+        client->SetTransport(std::make_unique<CurlTransport>(std::vector<std::string>{c.place}));
+        for (int i = 0; i < 2; ++i) {  // while the module is sought and once it is known to be unusable
+            HttpRequest r = FileRequest(server->Http());
+            r.filePath = (dir / "blob.bin").string();
+            HttpResponse resp = Run(r);
+            EXPECT_EQ(resp.result, HttpResult::ConnectionError) << c.place;
+            EXPECT_NE(resp.error.find(c.errorPart), std::string::npos) << resp.error;
+            EXPECT_EQ(resp.error.find("SECRET"), std::string::npos) << resp.error;
+            EXPECT_FALSE(fs::exists(dir / "blob.bin"));
+        }
+    }
+}
+
+TEST_F(CurlTransportTest, RequestsMadeWhileTheModuleLoadsAreAnsweredOrCancelled) {
+    client->SetTransport(std::make_unique<CurlTransport>());
+    bool cancelledReported = false;
+    HttpHandle cancelled =
+        client->Send(host, FileRequest(server->Http()), [&](const HttpResponse&) { cancelledReported = true; });
+    cancelled.Cancel();
+    HttpRequest r;
+    r.url = server->Http() + "/api/v1/token/?access_token=local-test-key";
+    r.method = HttpMethod::Post;
+    r.body = "{}";
+    HttpResponse resp = Run(r);
+    EXPECT_EQ(resp.result, HttpResult::Success) << resp.error;
+    for (int i = 0; i < 10; ++i) world->Frame(1.0 / 60);
+    EXPECT_FALSE(cancelledReported);
+    EXPECT_FALSE(fs::exists(dir / "blob.bin"));
 }
 
 }  // namespace
