@@ -26,7 +26,28 @@ void DrawContext::SetClip(int id, const SDL_Rect* clip) {
     if (id == clipId) return;
     Flush();
     clipId = id;
+    clipped = clip != nullptr;
+    if (clip) clipRect = *clip;
     renderer.SetClip(clip);
+}
+
+bool DrawContext::Shows(const Mesh& mesh) const {
+    if (mesh.vertices.empty()) return false;
+    Vec2 lo = mesh.vertices.front().position, hi = lo;
+    for (const MeshVertex& v : mesh.vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    Vec2 half{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
+    Vec2 centre = mapping.WorldToScreen(objectMatrix.MultiplyPoint({lo.x + half.x, lo.y + half.y, 0}));
+    const float(&m)[4][4] = objectMatrix.m;
+    float ppu = mapping.PixelsPerWorldUnit();
+    // A pixel more each way: filtering at a quad's edge reaches just past it.
+    float w = (std::fabs(m[0][0]) * half.x + std::fabs(m[0][1]) * half.y) * ppu + 1.0f;
+    float h = (std::fabs(m[1][0]) * half.x + std::fabs(m[1][1]) * half.y) * ppu + 1.0f;
+    SDL_Rect area = clipped ? clipRect : SDL_Rect{0, 0, renderer.Width(), renderer.Height()};
+    return centre.x + w > static_cast<float>(area.x) && centre.x - w < static_cast<float>(area.x + area.w) &&
+           centre.y + h > static_cast<float>(area.y) && centre.y - h < static_cast<float>(area.y + area.h);
 }
 
 Vec2 DrawContext::PixelSize(Vec2 localSize) const {

@@ -35,6 +35,11 @@ public:
     // The product of the enclosing canvas groups' alpha.
     float GroupAlpha() const { return groupAlpha; }
 
+    // Whether any of `mesh` (in the current object's local space) can land on the screen, inside
+    // the clip (its screen-aligned bounds through the object's matrix, a pixel wider). A graphic
+    // whose mesh does not show skips its draw and asks for no texture, so that a picture scrolled
+    // out of sight (the far tiles of a wide room) holds none.
+    bool Shows(const Mesh& mesh) const;
     // Screen pixels covered by a local extent of the current object, through its scale (the same
     // whatever its rotation, so that a turning picture keeps its texture).
     Vec2 PixelSize(Vec2 localSize) const;
@@ -64,6 +69,8 @@ private:
     Mat4 objectMatrix;
     float groupAlpha = 1;
     int clipId = 0;
+    bool clipped = false;
+    SDL_Rect clipRect{0, 0, 0, 0};
     SDL_Texture* batchTexture = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

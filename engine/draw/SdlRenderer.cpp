@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/core/Log.h"
 #include "engine/draw/ScreenMapping.h"
@@ -48,6 +49,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r)
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     viewport = {0, 0, w, h};
+    budget.SetBudget(TextureBudget::ForScreen(w, h));
+    for (TextureHolder* holder : std::initializer_list<TextureHolder*>{&textures, &sheets, &texts}) budget.Add(*holder);
+    textures.SetBudget(&budget);
+    sheets.SetBudget(&budget);
+    texts.SetBudget(&budget);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -67,12 +73,18 @@ SdlRenderer::~SdlRenderer() {
     if (mostDraws.calls > 0)
         Log::Infof("Draws: at most {} calls and {} texture changes in a frame", mostDraws.calls,
                    mostDraws.textureChanges);
+    if (budget.Dropped() > 0)
+        Log::Infof("Texture budget: {:.1f} MiB, {} textures went to keep within it",
+                   static_cast<double>(budget.Budget()) / kMiB, budget.Dropped());
     if (t.made > 0)
         Log::Infof("Text textures: {} made, at most {:.1f} MiB held at once", t.made,
                    static_cast<double>(t.peakBytes) / kMiB);
 }
 
-void SdlRenderer::SetViewport(const SDL_Rect& area) { viewport = area; }
+void SdlRenderer::SetViewport(const SDL_Rect& area) {
+    viewport = area;
+    budget.SetBudget(TextureBudget::ForScreen(area.w, area.h));
+}
 
 void SdlRenderer::BeginFrame(Color clearColor) {
     int w = 1, h = 1;
@@ -174,6 +186,8 @@ void SdlRenderer::EndFrame() {
     mostDraws.textureChanges = std::max(mostDraws.textureChanges, thisFrame.textureChanges);
     thisFrame = {};
     lastDrawn = nullptr;
+    // What this frame drew stays; a smaller screen's budget is met as soon as the frame allows.
+    budget.Trim(frame);
     ++frame;
     if (frame % kEvictEvery == 0) {
         int64_t screenBytes = static_cast<int64_t>(viewport.w) * viewport.h * 4;

@@ -7,7 +7,9 @@
 // and stretches a 16 x 16 texture for a picture of one flat colour.
 // Texts follow their size the same way (see TextCache). An accelerated renderer packs a group's
 // pictures (a character's parts) into one sheet (see SpriteSheetCache); the software one draws
-// them one by one, from textures of exactly their size. When destroyed, it logs how many sprite
+// them one by one, from textures of exactly their size. All of these textures together stay within
+// a budget of a few screens' worth of pixels (see TextureBudget): before a texture is made, those
+// drawn longest ago go until it fits. When destroyed, it logs how many sprite
 // and text textures it made, the most it held at once, and the most draw calls and texture
 // changes it sent in one frame.
 
@@ -20,6 +22,7 @@
 #include "engine/draw/Renderer.h"
 #include "engine/draw/SpriteSheetCache.h"
 #include "engine/draw/TextCache.h"
+#include "engine/draw/TextureBudget.h"
 #include "engine/draw/TextureCache.h"
 
 namespace Engine {
@@ -61,10 +64,16 @@ public:
     // The most of each in any one frame so far.
     const FrameDraws& MostDraws() const { return mostDraws; }
     const TextCache::Stats& TextTextureStats() const { return texts.GetStats(); }
+    // The bytes all sprite, sheet and text textures may hold together (TextureBudget::ForScreen
+    // of the drawing area), and how many textures went to keep within it.
+    int64_t TextureBudgetBytes() const { return budget.Budget(); }
+    uint64_t TexturesDroppedForBudget() const { return budget.Dropped(); }
 
 private:
     SDL_Renderer* renderer;
     SDL_Rect viewport{0, 0, 1, 1};
+    // Before the caches: they make room in it while they live.
+    TextureBudget budget{0};
     TextureCache textures;
     SpriteSheetCache sheets;
     TextCache texts;

@@ -172,6 +172,7 @@ bool SpriteSheetCache::Compose(Group& group, Sheet& sheet) {
     for (SDL_Surface* s : b.surfaces) made.push_back({s->w, s->h});
     SheetLayout layout;
     if (!SheetLayout::Pack(made, kPad, Sprite::kMaxRasterSize, layout)) return false;
+    if (budget) budget->MakeRoom(Bytes(layout.size), sheet.lastUsed);
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, layout.size.x, layout.size.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return false;
     SDL_FillRect(canvas, nullptr, 0);
@@ -202,6 +203,23 @@ bool SpriteSheetCache::Compose(Group& group, Sheet& sheet) {
 void SpriteSheetCache::DropBuilding(Group& group) {
     for (SDL_Surface* s : group.building.surfaces) SDL_FreeSurface(s);
     group.building = {};
+}
+
+void SpriteSheetCache::AppendHeld(std::vector<HeldTexture>& out) const {
+    for (const auto& [key, group] : groups)
+        for (const Sheet& sheet : group.sheets) out.push_back({sheet.texture, sheet.lastUsed, Bytes(sheet.size)});
+}
+
+void SpriteSheetCache::Drop(SDL_Texture* texture) {
+    // The group stays (its sizes in motion, a sheet being built); Evict lets it go.
+    for (auto& [key, group] : groups) {
+        auto it = std::find_if(group.sheets.begin(), group.sheets.end(),
+                               [texture](const Sheet& s) { return s.texture == texture; });
+        if (it == group.sheets.end()) continue;
+        Destroy(*it);
+        group.sheets.erase(it);
+        return;
+    }
 }
 
 void SpriteSheetCache::Destroy(const Sheet& sheet) {

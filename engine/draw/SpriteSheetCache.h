@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/draw/SheetPiece.h"
 #include "engine/draw/SizeHysteresis.h"
+#include "engine/draw/TextureBudget.h"
 
 namespace Engine {
 
@@ -57,7 +58,7 @@ struct SheetLayout {
     static bool Pack(const std::vector<PixelSize>& pieces, int pad, int most, SheetLayout& out);
 };
 
-class SpriteSheetCache {
+class SpriteSheetCache : public TextureHolder {
 public:
     struct Stats {
         uint64_t made = 0;
@@ -67,7 +68,7 @@ public:
 
     // Textures are made on `renderer`, which must outlive the cache.
     SpriteSheetCache(SDL_Renderer* renderer, SizeHysteresis::Tuning tuning);
-    ~SpriteSheetCache();
+    ~SpriteSheetCache() override;
     SpriteSheetCache(const SpriteSheetCache&) = delete;
     SpriteSheetCache& operator=(const SpriteSheetCache&) = delete;
 
@@ -79,6 +80,10 @@ public:
     void Evict(int64_t frame, int64_t maxAge, int64_t staleAge);
     size_t Count() const;
     const Stats& GetStats() const { return stats; }
+    // Room for each new sheet is made in `budget` (null: none), which must outlive the cache's use.
+    void SetBudget(TextureBudget* b) { budget = b; }
+    void AppendHeld(std::vector<HeldTexture>& out) const override;
+    void Drop(SDL_Texture* texture) override;
 
     // Pixels repeated around each piece.
     static constexpr int kPad = 1;
@@ -114,6 +119,7 @@ private:
 
     SDL_Renderer* renderer;
     SizeHysteresis::Tuning tuning;
+    TextureBudget* budget = nullptr;
     std::unordered_multimap<uint64_t, Group> groups;
     std::vector<PixelSize> heldScratch;
     Stats stats;

@@ -56,6 +56,7 @@ TextImage TextCache::Render(const TextRequest& request, int64_t frame) {
                 : TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(), SDL_Color{255, 255, 255, 255},
                                                  static_cast<Uint32>(std::max(0, request.wrapWidth)));
     if (!surface) return {};
+    if (budget) budget->MakeRoom(static_cast<int64_t>(surface->w) * surface->h * 4, frame);
     TextImage image{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (!image.texture) return {};
@@ -65,6 +66,24 @@ TextImage TextCache::Render(const TextRequest& request, int64_t frame) {
     stats.bytes += Bytes(image);
     stats.peakBytes = std::max(stats.peakBytes, stats.bytes);
     return image;
+}
+
+void TextCache::AppendHeld(std::vector<HeldTexture>& out) const {
+    for (const auto& [key, family] : families)
+        for (const Rendered& r : family.rendered)
+            if (r.image.texture) out.push_back({r.image.texture, r.lastUsed, Bytes(r.image)});
+}
+
+void TextCache::Drop(SDL_Texture* texture) {
+    // The family stays (its sizes in motion); Evict lets it go.
+    for (auto& [key, family] : families) {
+        auto it = std::find_if(family.rendered.begin(), family.rendered.end(),
+                               [texture](const Rendered& r) { return r.image.texture == texture; });
+        if (it == family.rendered.end()) continue;
+        Destroy(*it);
+        family.rendered.erase(it);
+        return;
+    }
 }
 
 void TextCache::Destroy(const Rendered& rendered) {

@@ -17,10 +17,11 @@
 
 #include "engine/draw/Renderer.h"
 #include "engine/draw/SizeHysteresis.h"
+#include "engine/draw/TextureBudget.h"
 
 namespace Engine {
 
-class TextCache {
+class TextCache : public TextureHolder {
 public:
     // What the cache has made and held (4 bytes a pixel), for measurements and logs.
     struct Stats {
@@ -31,7 +32,7 @@ public:
 
     // Textures are made on `renderer`, which must outlive the cache. Starts SDL_ttf.
     TextCache(SDL_Renderer* renderer, SizeHysteresis::Tuning tuning);
-    ~TextCache();
+    ~TextCache() override;
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
@@ -41,6 +42,10 @@ public:
     // is drawn from a newer size; fonts last used before frame - maxAge are closed.
     void Evict(int64_t frame, int64_t maxAge, int64_t staleAge);
     const Stats& GetStats() const { return stats; }
+    // Room for each new texture is made in `budget` (null: none), which must outlive the cache's use.
+    void SetBudget(TextureBudget* b) { budget = b; }
+    void AppendHeld(std::vector<HeldTexture>& out) const override;
+    void Drop(SDL_Texture* texture) override;
 
 private:
     struct Rendered {
@@ -63,6 +68,7 @@ private:
 
     SDL_Renderer* renderer;
     SizeHysteresis::Tuning tuning;
+    TextureBudget* budget = nullptr;
     bool ttfReady = false;
     std::map<std::pair<std::string, int>, Font> fonts;
     std::unordered_map<std::string, Family> families;

@@ -45,11 +45,16 @@ SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize si
     SDL_Surface* surface = sprite.RasteriseForDraw(size, pending, !entry.rasters.empty());
     // Still being made on a worker: a raster held already stands in, else nothing; asked again at
     // the next draw.
-    if (pending) return entry.rasters.empty() ? nullptr : entry.rasters.back().texture;
+    if (pending) {
+        if (entry.rasters.empty()) return nullptr;
+        entry.rasters.back().lastUsed = frame;
+        return entry.rasters.back().texture;
+    }
     if (!surface) {
         entry.missing = true;
         return nullptr;
     }
+    if (budget) budget->MakeRoom(Bytes({surface->w, surface->h}), frame);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     // The pixel size actually made (a PNG keeps its own).
     PixelSize made{surface->w, surface->h};
@@ -67,6 +72,23 @@ SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize si
     stats.peakBytes = std::max(stats.peakBytes, stats.bytes);
     if (Bytes(made) > Bytes(stats.largest)) stats.largest = made;
     return texture;
+}
+
+void TextureCache::AppendHeld(std::vector<HeldTexture>& out) const {
+    for (const auto& [id, entry] : entries)
+        for (const Raster& raster : entry.rasters) out.push_back({raster.texture, raster.lastUsed, Bytes(raster.size)});
+}
+
+void TextureCache::Drop(SDL_Texture* texture) {
+    // The entry stays (its sizes in motion, or that its picture is missing); Evict lets it go.
+    for (auto& [id, entry] : entries) {
+        auto it = std::find_if(entry.rasters.begin(), entry.rasters.end(),
+                               [texture](const Raster& r) { return r.texture == texture; });
+        if (it == entry.rasters.end()) continue;
+        Destroy(*it);
+        entry.rasters.erase(it);
+        return;
+    }
 }
 
 void TextureCache::Destroy(const Raster& raster) {

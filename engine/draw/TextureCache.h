@@ -13,13 +13,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/draw/SizeHysteresis.h"
+#include "engine/draw/TextureBudget.h"
 
 namespace Engine {
 
 class Sprite;
 struct PixelSize;
 
-class TextureCache {
+class TextureCache : public TextureHolder {
 public:
     // What the cache has made and held (4 bytes a pixel), for measurements and logs.
     struct Stats {
@@ -31,7 +32,7 @@ public:
 
     // Textures are made on `renderer`, which must outlive the cache.
     TextureCache(SDL_Renderer* renderer, SizeHysteresis::Tuning tuning);
-    ~TextureCache();
+    ~TextureCache() override;
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -47,6 +48,10 @@ public:
     void Evict(int64_t frame, int64_t maxAge, int64_t staleAge, int64_t largeBytes = INT64_MAX, int64_t largeAge = 0);
     // Textures held now.
     size_t Count() const;
+    // Room for each new texture is made in `budget` (null: none), which must outlive the cache's use.
+    void SetBudget(TextureBudget* b) { budget = b; }
+    void AppendHeld(std::vector<HeldTexture>& out) const override;
+    void Drop(SDL_Texture* texture) override;
     const Stats& GetStats() const { return stats; }
 
 private:
@@ -66,6 +71,7 @@ private:
 
     SDL_Renderer* renderer;
     SizeHysteresis::Tuning tuning;
+    TextureBudget* budget = nullptr;
     std::unordered_map<uint64_t, Entry> entries;
     std::vector<PixelSize> heldScratch;
     Stats stats;
