@@ -21,16 +21,27 @@
 // the raise (later handlers are not called) and the exception goes on to the raiser.
 // Main thread only; no locks.
 //
+// A handler may end the bus itself (by destroying its owner): the handlers after it are not
+// called, and the raise touches nothing of the bus on its way out. A free callback that is
+// removed is destroyed once the bus is in order again, so what its captures do on the way out
+// (use the bus, or end it) is safe.
+//
 // Cost: a raise that is not inside another calls its handlers and does little else; handlers of
 // one class and method added one after another (every strip item on one event) are called
 // together, one indirect call for the lot. Raises inside raises go the longer way (they look
 // for removed handlers), and a raise whose handlers removed some compacts the list when it ends.
-// Adding or removing a method handler allocates only when the list outgrows the most it has
-// held; a free callback is held on the heap.
+// Remove finds its handler through a small index of the handlers by key, so taking away every
+// handler of a long list costs in proportion to the list, not to its square; removed entries
+// are swept out by the next raise or when the list would otherwise grow. Adding or removing a
+// method handler allocates only when the list outgrows the most it has held; a free callback is
+// held on the heap.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -41,6 +52,20 @@
 template <class... Args>
 class MulticastEvent {
 public:
+    MulticastEvent() = default;
+    MulticastEvent(const MulticastEvent&) = delete;
+    MulticastEvent& operator=(const MulticastEvent&) = delete;
+    ~MulticastEvent() {
+        if (!Raising()) return;
+        // Ended by one of its own handlers: the list the raise walks outlives the bus, every
+        // handler still to come turned into one that does nothing.
+        auto* orphan = new Orphan{std::move(walked), std::move(entries)};
+        for (Entry& e : orphan->walked) e.thunk = &Stopped;
+        for (Entry& e : orphan->entries) e.thunk = &Stopped;
+        raising->orphan = orphan;
+        raising->outcome = kEnded;
+    }
+
     template <auto Method, class O>
     requires std::is_member_function_pointer_v<decltype(Method)> && std::is_invocable_v<decltype(Method), O*, Args...>
     void Add(O* object) {
@@ -55,7 +80,7 @@ public:
     requires std::is_member_function_pointer_v<decltype(Method)>
     void Remove(O* object) {
         if constexpr (std::is_invocable_v<decltype(Method), O*, Args...>)
-            RemoveLast([object](const Entry& e) { return e.key == object && e.thunk == &CallBound<O, Method>; });
+            RemoveLast(object, &CallBound<O, Method>, [](const Entry&) { return true; });
     }
 
     template <auto Method, class O>
@@ -83,8 +108,7 @@ public:
         if constexpr (std::is_invocable_v<M, O*, Args...>) {
             std::array<unsigned char, kMethodBytes> bytes{};
             std::memcpy(bytes.data(), &method, sizeof(M));
-            RemoveLast(
-                [&](const Entry& e) { return e.key == object && e.thunk == &CallMethod<O, M> && e.method == bytes; });
+            RemoveLast(object, &CallMethod<O, M>, [&](const Entry& e) { return e.method == bytes; });
         }
     }
 
@@ -103,7 +127,7 @@ public:
 
     // Removes the free callback added last under `key`.
     void Remove(const void* key) {
-        RemoveLast([key](const Entry& e) { return e.key == key && e.thunk == &CallFree; });
+        RemoveLast(key, &CallFree, [](const Entry&) { return true; });
     }
 
     template <class O, class M>
@@ -124,34 +148,49 @@ public:
         const Entry* first = entries.data();
         const Entry* end = first + entries.size();
         if (first == end) return;
-        if (raise != kIdle) [[unlikely]] {
-            InvokeNested(args...);
+        if (raising != nullptr) [[unlikely]] {
+            InvokeSlow(args...);
             return;
         }
-        // The outermost raise. Nothing is marked removed when it begins (marks live only while a
-        // raise runs), what its handlers remove or add counts from the next raise, and the entries
-        // it runs over stay where they are until it ends (see Append), so it walks them as they
-        // were without looking at them. It sets the state rather than counting, so raises in a
-        // row carry no chain of loads and stores through the bus.
-        raise = kRaising;
-        OutermostRaise scope{*this};
+        // One method handler needs no raise around it: nothing of the list is read once it is
+        // called, so what it adds, removes or ends is simply there for the next raise. (A free
+        // callback removing itself would be destroyed while it runs.)
+        if (end - first == 1 && first->thunk != &CallFree) {
+            first->thunk(first, end, args...);
+            return;
+        }
+        // The outermost raise. Nothing is marked removed when it begins (an idle list is swept
+        // first), what its handlers remove or add counts from the next raise, and the entries it
+        // runs over stay where they are until it ends (see Append), so it walks them as they were
+        // without looking at them. Its state lives on its own stack, so raises in a row carry no
+        // chain of loads and stores through the bus, and a handler that ends the bus leaves it
+        // somewhere to report to.
+        OutermostRaise scope{this, {}};
+        raising = &scope.state;
         first->thunk(first, end, args...);
     }
 
     bool Empty() const { return Count() == 0; }
     size_t Count() const { return entries.size() - removedCount; }
     void Clear() {
-        if (raise != kIdle) {
-            for (Entry& e : entries) MarkRemoved(e);
-        } else {
-            entries.clear();
-            removedCount = 0;
+        if (Raising()) {
+            for (Entry& e : entries)
+                if (e.removedAt == 0) MarkRemoved(e);
+            return;
         }
+        // The callbacks go last, once the bus is empty: their captures may use it again.
+        std::vector<Entry> old;
+        old.swap(entries);
+        removedCount = 0;
+        generationCounter = 0;
+        raising = nullptr;
+        std::fill(heads.begin(), heads.end(), -1);
     }
 
 private:
     static constexpr size_t kMethodBytes = 2 * sizeof(void*);
     struct Entry;
+    using Callback = std::function<void(Args...)>;
     // Calls the handlers from `first` up to `end` in order: those right after `first` that have
     // its thunk (the same class and method) in one loop, so a run of listeners of one kind (every
     // strip item, every enemy) costs one indirect call, and the rest by handing on to the next
@@ -166,9 +205,10 @@ private:
         Thunk thunk = nullptr;
         void* object = nullptr;  // what the thunk calls: the handler object, or the free callback
         std::array<unsigned char, kMethodBytes> method{};
-        unsigned removedAt = 0;     // raise generation of a pending removal
-        const void* key = nullptr;  // what Remove matches: the handler object, or the caller's key
-        std::unique_ptr<std::function<void(Args...)>> free;  // free callbacks only
+        unsigned removedAt = 0;          // raise generation of a pending removal
+        int older = -1;                  // the entry added before it in its bucket of the index
+        const void* key = nullptr;       // what Remove matches: the handler object, or the caller's key
+        std::unique_ptr<Callback> free;  // free callbacks only
     };
 
     template <class O, class M>
@@ -188,91 +228,174 @@ private:
     }
     // A removed free callback stays alive until the outermost raise ends, so this is safe.
     static void CallFree(const Entry* e, const Entry* end, Args... args) {
-        do (*static_cast<std::function<void(Args...)>*>(e->object))(args...);
+        do (*static_cast<Callback*>(e->object))(args...);
         while (++e != end && e->thunk == &CallFree);
         if (e != end) e->thunk(e, end, args...);
     }
+    // What the handlers still to come of a raise become when a handler ends the bus.
+    static void Stopped(const Entry*, const Entry*, Args...) {}
 
-    // kChanged: the outermost raise has something to fold in when it ends (removals, or entries
-    // that had to move while it ran).
-    enum RaiseState : unsigned char { kIdle, kRaising, kChanged };
+    // The lists a raise still walks when its bus is destroyed under it.
+    struct Orphan {
+        std::vector<Entry> walked, entries;
+    };
+    // What the outermost raise has to do when it ends: nothing, fold in what its handlers
+    // changed (removals, or entries that had to move while it ran), or free the lists it walked
+    // when a handler ended the bus (`orphan`, set only then, so a raise stores one byte).
+    enum Outcome : unsigned char { kUnchanged, kChanged, kEnded };
+    struct RaiseState {
+        Outcome outcome = kUnchanged;
+        Orphan* orphan;
+        RaiseState() {}
+    };
+    // Where `raising` points while the bus is idle with removed entries still in the list, so
+    // that a raise needs one test to see that it has to sweep first. Never written.
+    static inline RaiseState idleWithRemovals{};
+    bool Raising() const { return raising != nullptr && raising != &idleWithRemovals; }
 
     // Ends the outermost raise, also by exception.
     struct OutermostRaise {
-        const MulticastEvent& event;
+        const MulticastEvent* event;
+        RaiseState state;
         ~OutermostRaise() {
-            if (event.raise != kRaising) [[unlikely]]
-                event.FinishChangedRaise();
-            event.raise = kIdle;
+            if (state.outcome != kUnchanged) [[unlikely]]
+                Finish(event, state);
+            else event->raising = nullptr;
         }
     };
 
+    // Out of line: raises that change nothing never come here.
+    [[gnu::noinline]] static void Finish(const MulticastEvent* event, RaiseState& state) {
+        if (state.outcome == kEnded) {
+            delete state.orphan;  // the bus itself is gone
+            return;
+        }
+        event->Tidy();
+    }
+
+    [[gnu::noinline]] void InvokeSlow(Args... args) const {
+        if (raising != &idleWithRemovals) {
+            InvokeNested(args...);
+            return;
+        }
+        Compact();
+        Invoke(args...);
+    }
+
     // A raise from inside a handler: it skips the handlers removed before it began (the outer
     // raise still calls them), indexes the entries afresh after each call, and leaves the
-    // clean-up to the outer raise.
-    [[gnu::noinline]] void InvokeNested(Args... args) const {
+    // clean-up to the outer raise. It stops when a handler ends the bus.
+    void InvokeNested(Args... args) const {
+        const RaiseState* outer = raising;  // on the outermost raise's stack: outlives the bus
         const size_t count = entries.size();
         const unsigned generation = generationCounter;
         for (size_t i = 0; i < count; ++i) {
             const Entry& e = entries[i];
             if (e.removedAt != 0 && e.removedAt <= generation) continue;
             e.thunk(&e, &e + 1, args...);
+            if (outer->outcome == kEnded) return;
         }
+    }
+
+    // The end of a raise that changed the list: nothing of the handlers' runs until the list is
+    // in order, then the callbacks removed during the raise are destroyed, last, touching
+    // nothing of the bus after them (their captures may add, remove, raise or end the bus).
+    void Tidy() const {
+        raising = nullptr;
+        walked = std::vector<Entry>();  // entries moved out of: no callbacks left in them
+        if (removedCount == 0) return;
+        std::vector<std::unique_ptr<Callback>> dying;
+        for (Entry& e : entries)
+            if (e.removedAt != 0 && e.free) dying.push_back(std::move(e.free));
+        Compact();
+    }
+
+    // Drops the entries marked removed (none holds a callback any more) and indexes the rest.
+    void Compact() const {
+        std::erase_if(entries, [](const Entry& e) { return e.removedAt != 0; });
+        removedCount = 0;
+        generationCounter = 0;  // no marks are left to compare with
+        raising = nullptr;
+        Reindex(heads.size());
     }
 
     // While a raise runs, the entries it walks must not move: a list that is full moves to a
     // larger one and the raise's own stays behind, its thunks and objects as they were, until
     // the raise ends. The list keeps its capacity, so steady churn allocates nothing.
     void Append(Entry&& e) {
-        if (raise != kIdle && entries.size() == entries.capacity()) [[unlikely]]
-            GrowDuringRaise();
+        if (entries.size() == entries.capacity()) [[unlikely]]
+            MakeRoom();
+        const size_t bucket = Bucket(e.key, e.thunk);
+        e.older = heads[bucket];
+        heads[bucket] = static_cast<int>(entries.size());
         entries.push_back(std::move(e));
     }
 
-    [[gnu::noinline]] void GrowDuringRaise() {
-        std::vector<Entry> grown;
-        grown.reserve(2 * entries.capacity());
-        for (Entry& e : entries) grown.push_back(std::move(e));
-        // Only the first list of this raise is walked by it; a later one no raise walks.
-        if (walked.capacity() == 0) walked = std::move(entries);
-        entries = std::move(grown);
-        raise = kChanged;
+    [[gnu::noinline]] void MakeRoom() {
+        if (Raising()) {
+            std::vector<Entry> grown;
+            grown.reserve(std::max<size_t>(4, 2 * entries.capacity()));
+            for (Entry& e : entries) grown.push_back(std::move(e));
+            // Only the first list of this raise is walked by it; a later one no raise walks.
+            if (walked.capacity() == 0) walked = std::move(entries);
+            entries = std::move(grown);
+            raising->outcome = kChanged;
+        } else if (removedCount > 0 && 2 * removedCount >= entries.size()) {
+            Compact();  // at least half of the list was removed: sweeping pays for itself
+        } else {
+            entries.reserve(std::max<size_t>(4, 2 * entries.capacity()));
+        }
+        if (heads.size() < entries.capacity()) Reindex(std::bit_ceil(entries.capacity()));
     }
 
-    void MarkRemoved(Entry& e) {
-        if (e.removedAt != 0) return;
+    // The index: for each bucket of (key, thunk), the entry added last, each entry linking to
+    // the one added before it in its bucket, so Remove meets the newest first.
+    size_t Bucket(const void* key, Thunk thunk) const {
+        auto k = reinterpret_cast<std::uintptr_t>(key), t = reinterpret_cast<std::uintptr_t>(thunk);
+        return static_cast<size_t>((((k >> 3) ^ (t >> 2)) * 0x9E3779B97F4A7C15ull) >> 32) & (heads.size() - 1);
+    }
+    void Reindex(size_t buckets) const {
+        heads.assign(buckets, -1);
+        if (buckets == 0) return;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            const size_t bucket = Bucket(e.key, e.thunk);
+            e.older = heads[bucket];
+            heads[bucket] = static_cast<int>(i);
+        }
+    }
+
+    void MarkRemoved(Entry& e) const {
         // Raises that began before this removal still call the handler (they run the list as it
         // was); raises that begin later skip it until the list is compacted.
         e.removedAt = ++generationCounter;
         ++removedCount;
-        raise = kChanged;
+        if (Raising()) raising->outcome = kChanged;
+        else raising = &idleWithRemovals;
     }
 
     template <class Match>
-    void RemoveLast(Match match) {
-        for (size_t i = entries.size(); i-- > 0;) {
-            Entry& e = entries[i];
-            if (e.removedAt != 0 || !match(e)) continue;
-            if (raise != kIdle) MarkRemoved(e);
-            else entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
+    void RemoveLast(const void* key, Thunk thunk, Match match) {
+        if (heads.empty()) return;
+        std::unique_ptr<Callback> dying;  // destroyed last, once the bus is in order
+        for (int i = heads[Bucket(key, thunk)]; i >= 0;) {
+            Entry& e = entries[static_cast<size_t>(i)];
+            if (e.removedAt == 0 && e.key == key && e.thunk == thunk && match(e)) {
+                const bool idle = !Raising();
+                MarkRemoved(e);
+                // A raise may still be calling it: it goes when the raise ends.
+                if (idle) dying = std::move(e.free);
+                return;
+            }
+            i = e.older;
         }
-    }
-
-    // Out of line: raises that change nothing never come here.
-    [[gnu::noinline]] void FinishChangedRaise() const {
-        raise = kIdle;
-        walked = std::vector<Entry>();
-        if (removedCount == 0) return;
-        std::erase_if(entries, [](const Entry& e) { return e.removedAt != 0; });
-        removedCount = 0;
-        generationCounter = 0;  // no marks are left to compare with
     }
 
     // Mutable so that a const raise can fold in the changes its handlers made.
     mutable std::vector<Entry> entries;
     mutable std::vector<Entry> walked;  // the entries the outermost raise walks, if they had to move
+    mutable std::vector<int> heads;     // the index: a power of two of buckets, at least the capacity
     mutable size_t removedCount = 0;
-    mutable RaiseState raise = kIdle;
+    mutable RaiseState* raising = nullptr;  // the outermost raise's state, or idleWithRemovals
     mutable unsigned generationCounter = 0;
 };
