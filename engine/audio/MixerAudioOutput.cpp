@@ -17,6 +17,8 @@
 #endif
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggStream.h"
+#include "engine/audio/PcmFeed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -30,23 +32,18 @@ bool mixerOpen = false;
 constexpr int kDecoderNice = 5;
 #endif
 
-// Samples as read from a file, before they are converted to the mixer's format.
-struct Pcm {
-    std::vector<Uint8> bytes;
-    SDL_AudioFormat format = AUDIO_S16LSB;
-    int channels = 0;
-    int rate = 0;
-};
-
-bool ReadOgg(const std::string& file, Pcm& pcm, std::string& error) {
+bool ReadOgg(const std::string& file, PcmSound& pcm, std::string& error) {
     OggVorbis_File vorbis;
     if (ov_fopen(file.c_str(), &vorbis) != 0) {
         error = "not an Ogg Vorbis file";
         return false;
     }
     const vorbis_info* info = ov_info(&vorbis, -1);
-    pcm.channels = info ? info->channels : 0;
-    pcm.rate = info ? static_cast<int>(info->rate) : 0;
+    pcm.format.channels = info ? info->channels : 0;
+    pcm.format.rate = info ? static_cast<int>(info->rate) : 0;
+    // Kept as long as the clip: no room to spare.
+    if (ogg_int64_t frames = ov_pcm_total(&vorbis, -1); frames > 0 && pcm.format.channels > 0)
+        pcm.bytes.reserve(static_cast<size_t>(frames) * static_cast<size_t>(pcm.format.channels) * 2);
     char buffer[16384];
     int section = 0;
     for (;;) {
@@ -62,7 +59,7 @@ bool ReadOgg(const std::string& file, Pcm& pcm, std::string& error) {
     return error.empty();
 }
 
-bool ReadWav(const std::string& file, Pcm& pcm, std::string& error) {
+bool ReadWav(const std::string& file, PcmSound& pcm, std::string& error) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -72,34 +69,41 @@ bool ReadWav(const std::string& file, Pcm& pcm, std::string& error) {
     }
     pcm.bytes.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
-    pcm.format = spec.format;
-    pcm.channels = spec.channels;
-    pcm.rate = spec.freq;
+    pcm.format = {spec.freq, spec.format, spec.channels};
     return true;
 }
 
 }  // namespace
 
 // SDL_mixer's own loader holds the audio device while it decodes an Ogg file, which stops the
-// main thread's next mixer call for as long: the worker reads the samples itself and converts them
-// with SDL alone.
-Mix_Chunk* MixerAudioOutput::DecodeChunk(const std::string& file, const Format& out, std::string& error) {
+// main thread's next mixer call for as long: the worker reads the samples itself.
+std::shared_ptr<PcmSound> MixerAudioOutput::DecodePcm(const std::string& file, std::string& error) {
     char magic[4] = {};
     std::ifstream(file, std::ios::binary).read(magic, sizeof magic);
-    Pcm pcm;
+    auto pcm = std::make_shared<PcmSound>();
     bool read = false;
-    if (std::memcmp(magic, "OggS", 4) == 0) read = ReadOgg(file, pcm, error);
-    else if (std::memcmp(magic, "RIFF", 4) == 0) read = ReadWav(file, pcm, error);
+    if (std::memcmp(magic, "OggS", 4) == 0) read = ReadOgg(file, *pcm, error);
+    else if (std::memcmp(magic, "RIFF", 4) == 0) read = ReadWav(file, *pcm, error);
     else error = "neither a WAV nor an Ogg file";
     if (!read) return nullptr;
+    if (pcm->format.channels <= 0 || pcm->format.rate <= 0) {
+        error = "no conversion to the mixer's format";
+        return nullptr;
+    }
+    return pcm;
+}
+
+Mix_Chunk* MixerAudioOutput::DecodeChunk(const std::string& file, const Format& out, std::string& error) {
+    std::shared_ptr<PcmSound> sound = DecodePcm(file, error);
+    if (!sound) return nullptr;
+    const PcmSound& pcm = *sound;
     SDL_AudioCVT cvt;
-    if (pcm.channels <= 0 || pcm.rate <= 0 ||
-        SDL_BuildAudioCVT(&cvt, pcm.format, static_cast<Uint8>(pcm.channels), pcm.rate, out.format,
+    if (SDL_BuildAudioCVT(&cvt, pcm.format.format, static_cast<Uint8>(pcm.format.channels), pcm.format.rate, out.format,
                           static_cast<Uint8>(out.channels), out.rate) < 0) {
         error = "no conversion to the mixer's format";
         return nullptr;
     }
-    int frame = SDL_AUDIO_BITSIZE(pcm.format) / 8 * pcm.channels;
+    int frame = SDL_AUDIO_BITSIZE(pcm.format.format) / 8 * pcm.format.channels;
     cvt.len = static_cast<int>(pcm.bytes.size() / static_cast<size_t>(frame) * static_cast<size_t>(frame));
     cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult) + 1));
     if (!cvt.buf) {
@@ -130,10 +134,10 @@ namespace {
 // Long enough that a buffer of the mixer's is mostly fed in one piece.
 constexpr size_t kCarrierBytes = 16384;
 
-// The channel's effect: the stream's samples in place of the carrier's silence, before the mixer
+// The channel's effect: the feed's samples in place of the carrier's silence, before the mixer
 // applies the channel's volume. Runs on the audio thread, with the device locked.
-void FeedChannel(int, void* samples, int length, void* stream) {
-    static_cast<OggStream*>(stream)->Fill(static_cast<uint8_t*>(samples), static_cast<size_t>(length));
+void FeedChannel(int, void* samples, int length, void* feed) {
+    static_cast<AudioFeed*>(feed)->Fill(static_cast<uint8_t*>(samples), static_cast<size_t>(length));
 }
 
 int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
@@ -210,9 +214,7 @@ MixerAudioOutput::~MixerAudioOutput() {
     wake.notify_all();
     if (worker.joinable()) worker.join();
     Mix_HaltChannel(-1);
-    streams.clear();  // halted: no effect runs any more
-    for (auto& [file, decoded] : chunks)
-        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+    feeds.clear();                        // halted: no effect runs any more
     if (carrier) Mix_FreeChunk(carrier);  // the struct only: the samples are ours
     Mix_CloseAudio();
     Mix_Quit();
@@ -225,13 +227,10 @@ MixerAudioOutput::~MixerAudioOutput() {
 struct MixerAudioOutput::Result {
     std::string file;
     uint64_t ticket = 0;
-    Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<const PcmSound> pcm;
     std::shared_ptr<const std::string> ogg;
     std::unique_ptr<OggStream> stream;
     std::string error;
-    ~Result() {
-        if (chunk) Mix_FreeChunk(chunk);
-    }
 };
 
 void MixerAudioOutput::Load(const Job& job, const Format& out, Result& result) {
@@ -247,22 +246,16 @@ void MixerAudioOutput::Load(const Job& job, const Format& out, Result& result) {
             return;
         }
     }
-    result.chunk = DecodeChunk(job.file, out, result.error);
+    result.pcm = DecodePcm(job.file, result.error);
 }
 
 void MixerAudioOutput::LoadNow(Decoded& decoded, const AudioClip& clip) {
     decoded.ready = true;
     Result result;
-    if (clip.LengthSeconds() > streamSeconds) {
-        Load({clip.File(), true, false, 0, nullptr}, format, result);
-        decoded.ogg = std::move(result.ogg);
-        decoded.chunk = std::exchange(result.chunk, nullptr);
-    } else {
-        decoded.chunk = Mix_LoadWAV(clip.File().c_str());
-        if (!decoded.chunk) result.error = Mix_GetError();
-    }
-    if (!decoded.chunk && !decoded.ogg)
-        Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", clip.Name(), result.error);
+    Load({clip.File(), clip.LengthSeconds() > streamSeconds, false, 0, nullptr}, format, result);
+    decoded.pcm = std::move(result.pcm);
+    decoded.ogg = std::move(result.ogg);
+    if (!decoded.pcm && !decoded.ogg) Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", clip.Name(), result.error);
 }
 
 void MixerAudioOutput::QueueJob(Job job) {
@@ -297,13 +290,13 @@ void MixerAudioOutput::DecodeLoop() {
 }
 
 void MixerAudioOutput::Delivered(Result& result) {
-    Decoded& decoded = chunks[result.file];
+    Decoded& decoded = clips[result.file];
     bool first = !decoded.ready;
     if (first) {
-        decoded.chunk = std::exchange(result.chunk, nullptr);
+        decoded.pcm = std::move(result.pcm);
         decoded.ogg = std::move(result.ogg);
         decoded.ready = true;
-        if (!decoded.chunk && !decoded.ogg)
+        if (!decoded.pcm && !decoded.ogg)
             Log::Errorf("Audio clip \"{}\" cannot be decoded: {}", decoded.clipName, result.error);
     }
     for (auto it = waiting.begin(); it != waiting.end();) {
@@ -313,10 +306,10 @@ void MixerAudioOutput::Delivered(Result& result) {
             continue;
         }
         bool started = false;
-        if (decoded.chunk) {
-            started = Play(channel, decoded.chunk, start.loop, start.volume);
+        if (decoded.pcm) {
+            started = Play(channel, PcmFeed::Open(decoded.pcm, format, start.loop), start.volume);
         } else if (decoded.ogg && start.ticket == result.ticket) {
-            started = PlayStream(channel, std::move(result.stream), start.volume);
+            started = Play(channel, std::move(result.stream), start.volume);
         } else if (decoded.ogg && first) {
             // Started while the file was first read: a decoder of its own.
             QueueJob({start.file, true, start.loop, start.ticket, decoded.ogg});
@@ -335,44 +328,36 @@ void MixerAudioOutput::EnsureChannel(int channel) {
     if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 1);
 }
 
-bool MixerAudioOutput::Play(int channel, Mix_Chunk* chunk, bool loop, float volume) {
-    EnsureChannel(channel);
-    Mix_Volume(channel, MixVolume(volume));
-    return Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel;
-}
-
-bool MixerAudioOutput::PlayStream(int channel, std::unique_ptr<OggStream> stream, float volume) {
-    if (!stream || !carrier) return false;
+bool MixerAudioOutput::Play(int channel, std::unique_ptr<AudioFeed> feed, float volume) {
+    if (!feed || !carrier) return false;
     EnsureChannel(channel);
     // Halted first, so that starting the carrier keeps the effect registered before it: the
-    // channel's first buffer is already the stream's.
-    Mix_HaltChannel(channel);
+    // channel's first buffer is already the feed's.
+    Halt(channel);
     Mix_Volume(channel, MixVolume(volume));
-    if (!Mix_RegisterEffect(channel, &FeedChannel, nullptr, stream.get())) return false;
+    if (!Mix_RegisterEffect(channel, &FeedChannel, nullptr, feed.get())) return false;
     if (Mix_PlayChannel(channel, carrier, -1) != channel) {
         Mix_UnregisterAllEffects(channel);
         return false;
     }
-    streams[channel] = std::move(stream);
+    feeds[channel] = std::move(feed);
     return true;
 }
 
-void MixerAudioOutput::DropStream(int channel) {
-    auto it = streams.find(channel);
-    if (it == streams.end()) return;
+void MixerAudioOutput::Halt(int channel) {
     // Under the device's lock: once it returns the effect is gone and no longer runs.
-    Mix_HaltChannel(channel);
-    streams.erase(it);
+    if (Owns(channel)) Mix_HaltChannel(channel);
+    feeds.erase(channel);
 }
 
 void MixerAudioOutput::Advance(double) {
-    for (auto it = streams.begin(); it != streams.end();) {
+    for (auto it = feeds.begin(); it != feeds.end();) {
         if (!it->second->Ended()) {
             ++it;
             continue;
         }
         Mix_HaltChannel(it->first);
-        it = streams.erase(it);
+        it = feeds.erase(it);
     }
 }
 
@@ -381,19 +366,18 @@ bool MixerAudioOutput::Owns(int channel) const { return channel >= 0 && channel 
 bool MixerAudioOutput::Start(int channel, const AudioClip& clip, bool loop, float volume) {
     if (channel < 0) return false;
     waiting.erase(channel);
-    DropStream(channel);
-    auto [it, added] = chunks.try_emplace(clip.File());
+    // What played there stops now, whenever the new clip is heard.
+    Halt(channel);
+    auto [it, added] = clips.try_emplace(clip.File());
     Decoded& decoded = it->second;
     if (added) decoded.clipName = clip.Name();
     if (added && !post) LoadNow(decoded, clip);
-    if (decoded.ready && decoded.chunk) return Play(channel, decoded.chunk, loop, volume);
+    if (decoded.ready && decoded.pcm) return Play(channel, PcmFeed::Open(decoded.pcm, format, loop), volume);
     if (decoded.ready && !decoded.ogg) return false;
     if (!post) {
         std::string error;
-        return PlayStream(channel, OggStream::Open(decoded.ogg, format, loop, error), volume);
+        return Play(channel, OggStream::Open(decoded.ogg, format, loop, error), volume);
     }
-    // What played there stops now, as it would for a decoded clip.
-    if (Owns(channel)) Mix_HaltChannel(channel);
     uint64_t ticket = ++lastTicket;
     waiting[channel] = {clip.File(), loop, volume, false, ticket};
     if (added || decoded.ready)
@@ -403,8 +387,7 @@ bool MixerAudioOutput::Start(int channel, const AudioClip& clip, bool loop, floa
 
 void MixerAudioOutput::Stop(int channel) {
     waiting.erase(channel);
-    DropStream(channel);
-    if (Owns(channel)) Mix_HaltChannel(channel);
+    Halt(channel);
 }
 
 void MixerAudioOutput::Pause(int channel) {
@@ -424,14 +407,14 @@ void MixerAudioOutput::SetVolume(int channel, float volume) {
 
 bool MixerAudioOutput::Decoding() const {
     if (!waiting.empty()) return true;
-    for (const auto& [file, decoded] : chunks)
+    for (const auto& [file, decoded] : clips)
         if (!decoded.ready) return true;
     return false;
 }
 
 bool MixerAudioOutput::Playing(int channel) const {
     if (auto it = waiting.find(channel); it != waiting.end()) return !it->second.paused;
-    if (auto it = streams.find(channel); it != streams.end() && it->second->Ended()) return false;
+    if (auto it = feeds.find(channel); it != feeds.end() && it->second->Ended()) return false;
     return Owns(channel) && Mix_Playing(channel) && !Mix_Paused(channel);
 }
 

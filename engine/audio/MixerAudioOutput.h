@@ -1,11 +1,12 @@
 #pragma once
-// SDL2_mixer as the audio output: one mixer channel per channel number, clips decoded into
-// chunks on first play and kept until the output closes. Only one mixer output can be open in
-// the process at a time.
-//
-// An Ogg clip longer than StreamSeconds() (the music) is never decoded whole: its file is kept
-// in memory and each play decodes it a few kilobytes at a time on the audio thread, as the
-// channel is heard (OggStream). Pause, volume, stop and loop work on it as on any other clip.
+// SDL2_mixer as the audio output: one mixer channel per channel number. Every channel plays a
+// feed (AudioFeed) that converts its clip to the mixer's format as it is heard, on the audio
+// thread, so clips stay in memory in their own smaller form until the output closes:
+// - an Ogg clip longer than StreamSeconds() (the music) as its file, decoded a few kilobytes at a
+//   time (OggStream);
+// - any other as its decoded samples at their own rate and channels (PcmFeed).
+// Pause, volume, stop and loop act on the mixer channel, the same for both. Only one mixer output
+// can be open in the process at a time.
 //
 // With a poster (the world's post queue) a clip is decoded on a worker thread below the main
 // thread's priority, so that a frame never waits for a piece of music to decode: a channel
@@ -26,12 +27,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioFeed.h"
 #include "engine/audio/AudioOutput.h"
-#include "engine/audio/OggStream.h"
 
 struct Mix_Chunk;
 
 namespace Engine {
+
+struct PcmSound;
 
 class MixerAudioOutput : public AudioOutput {
 public:
@@ -44,9 +47,12 @@ public:
     ~MixerAudioOutput() override;
 
     // The mixer's samples (SDL_AudioFormat), read once when it opens.
-    using Format = OggStream::Format;
-    // A WAV or Ogg file as a chunk in `out`'s format, without the mixer (any thread; the worker's
-    // decoder); null with `error` set when it cannot be decoded. Free it with Mix_FreeChunk.
+    using Format = AudioFeed::Format;
+    // A WAV or Ogg file's samples at their own rate and channels (any thread; the worker's
+    // decoder); null with `error` set when it cannot be decoded.
+    static std::shared_ptr<PcmSound> DecodePcm(const std::string& file, std::string& error);
+    // A WAV or Ogg file as a chunk in `out`'s format, without the mixer (any thread); null with
+    // `error` set when it cannot be decoded. Free it with Mix_FreeChunk.
     static Mix_Chunk* DecodeChunk(const std::string& file, const Format& out, std::string& error);
 
     // Ogg clips longer than this many seconds are streamed when played, not decoded whole. Set it
@@ -65,14 +71,16 @@ public:
     void Resume(int channel) override;
     void SetVolume(int channel, float volume) override;
     bool Playing(int channel) const override;
-    // Gives back the channels of streams heard to their end.
+    // Gives back the channels of feeds heard to their end.
     void Advance(double) override;
     bool Decoding() const override;
 
 private:
+    // A clip as kept: its samples, or the file of a streamed clip; neither when it failed to
+    // decode, or is not decoded yet.
     struct Decoded {
-        Mix_Chunk* chunk = nullptr;              // null when it failed to decode, or is not decoded yet
-        std::shared_ptr<const std::string> ogg;  // the file of a streamed clip, instead of a chunk
+        std::shared_ptr<const PcmSound> pcm;
+        std::shared_ptr<const std::string> ogg;
         bool ready = false;
         std::string clipName;  // of the first clip that asked, for the log line
     };
@@ -100,31 +108,30 @@ private:
     static bool OpenOnCurrentDriver(std::string& error);
     // Loads the clip now, on the main thread (no worker).
     void LoadNow(Decoded& decoded, const AudioClip& clip);
-    // The job's clip as the mixer hears it: a stream over the Ogg file, or the clip decoded whole
+    // The job's clip as the mixer hears it: a stream over the Ogg file, or the clip's samples
     // (any thread); neither, with an error, when it can be neither.
     static void Load(const Job& job, const Format& format, Result& result);
     void QueueJob(Job job);
     void DecodeLoop();
     // On the main thread: the worker's result, and the waiting channels it starts.
     void Delivered(Result& result);
-    bool Play(int channel, Mix_Chunk* chunk, bool loop, float volume);
-    bool PlayStream(int channel, std::unique_ptr<OggStream> stream, float volume);
-    // Halts the channel's stream, if it plays one, and frees it.
-    void DropStream(int channel);
+    bool Play(int channel, std::unique_ptr<AudioFeed> feed, float volume);
+    // Halts the channel and frees its feed.
+    void Halt(int channel);
     void EnsureChannel(int channel);
     bool Owns(int channel) const;
 
     std::string driver;
     Poster post;
     Format format;
-    std::unordered_map<std::string, Decoded> chunks;  // by file
-    std::unordered_map<int, Waiting> waiting;         // by channel
+    std::unordered_map<std::string, Decoded> clips;  // by file
+    std::unordered_map<int, Waiting> waiting;        // by channel
     uint64_t lastTicket = 0;
     double streamSeconds = kStreamSeconds;
-    // A streamed channel plays this silent chunk in a loop; the stream writes over its samples.
+    // Every channel plays this silent chunk in a loop; its feed writes over the samples.
     std::vector<uint8_t> carrierSamples;
     Mix_Chunk* carrier = nullptr;
-    std::unordered_map<int, std::unique_ptr<OggStream>> streams;  // by channel
+    std::unordered_map<int, std::unique_ptr<AudioFeed>> feeds;  // by channel
 
     std::thread worker;
     std::mutex mutex;

@@ -42,9 +42,11 @@ struct OggStream::Reader {
 };
 
 OggStream::OggStream(std::shared_ptr<const std::string> bytes, const Format& format, bool looping)
-    : reader(std::make_unique<Reader>()), out(format), loop(looping) {
+    : AudioFeed(format, looping), reader(std::make_unique<Reader>()) {
     reader->bytes = std::move(bytes);
 }
+
+OggStream::~OggStream() = default;
 
 std::unique_ptr<OggStream> OggStream::Open(std::shared_ptr<const std::string> bytes, const Format& out, bool loop,
                                            std::string& error) {
@@ -61,71 +63,27 @@ std::unique_ptr<OggStream> OggStream::Open(std::shared_ptr<const std::string> by
     }
     r.open = true;
     const vorbis_info* info = ov_info(&r.vorbis, -1);
-    if (!info || info->channels <= 0 || info->channels > 8 || info->rate <= 0) {
-        error = "no conversion to the mixer's format";
-        return nullptr;
-    }
-    s->converter = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
-                                      out.format, static_cast<Uint8>(out.channels), out.rate);
-    if (!s->converter) {
+    if (!info || !s->Convert({static_cast<int>(info->rate), AUDIO_S16LSB, info->channels})) {
         error = "no conversion to the mixer's format";
         return nullptr;
     }
     return s;
 }
 
-OggStream::~OggStream() {
-    if (converter) SDL_FreeAudioStream(converter);
-}
-
-void OggStream::ReadMore() {
+long OggStream::ReadMore(SDL_AudioStream& into) {
     char buffer[4096];
     int section = 0;
     long got = ov_read(&reader->vorbis, buffer, sizeof buffer, 0, 2, 1, &section);  // 16-bit little-endian, signed
-    if (got == OV_HOLE) return;  // a gap in the stream: what follows still plays
+    if (got == OV_HOLE) return 0;  // a gap in the stream: what follows still plays
     if (got > 0) {
-        if (SDL_AudioStreamPut(converter, buffer, static_cast<int>(got)) == 0) {
-            bytesSinceStart += got;
-            return;
-        }
-    } else if (got == 0 && loop && bytesSinceStart > 0 && ov_pcm_seek(&reader->vorbis, 0) == 0) {
+        bytesSinceStart += got;
+        return SDL_AudioStreamPut(&into, buffer, static_cast<int>(got)) == 0 ? got : -1;
+    }
+    if (got == 0 && loop && bytesSinceStart > 0 && ov_pcm_seek(&reader->vorbis, 0) == 0) {
         bytesSinceStart = 0;
-        return;
+        return 0;
     }
-    // The end, a damaged stream or a full converter: what was converted is still heard.
-    fileDone = true;
-    SDL_AudioStreamFlush(converter);
-}
-
-void OggStream::Silence(uint8_t* to, size_t length) const {
-    if (SDL_AUDIO_ISSIGNED(out.format) || SDL_AUDIO_ISFLOAT(out.format)) {
-        std::memset(to, 0, length);
-    } else if (SDL_AUDIO_BITSIZE(out.format) == 8) {
-        std::memset(to, 0x80, length);
-    } else {
-        Uint16 mid = 0x8000;
-        if (SDL_AUDIO_ISBIGENDIAN(out.format) != (SDL_BYTEORDER == SDL_BIG_ENDIAN)) mid = SDL_Swap16(mid);
-        for (size_t i = 0; i + 1 < length; i += 2) std::memcpy(to + i, &mid, 2);
-    }
-}
-
-size_t OggStream::Fill(uint8_t* to, size_t length) {
-    const size_t frame = static_cast<size_t>(SDL_AUDIO_BITSIZE(out.format) / 8 * out.channels);
-    size_t done = 0;
-    while (!ended.load(std::memory_order_relaxed)) {
-        size_t want = (length - done) / frame * frame;
-        if (want == 0) break;
-        int got = SDL_AudioStreamGet(converter, to + done, static_cast<int>(want));
-        if (got > 0) {
-            done += static_cast<size_t>(got);
-        } else if (got < 0 || fileDone) {
-            ended.store(true, std::memory_order_release);
-        } else {
-            ReadMore();
-        }
-    }
-    if (done < length) Silence(to + done, length - done);
-    return done;
+    return -1;
 }
 
 }  // namespace Engine
