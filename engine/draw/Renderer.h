@@ -19,11 +19,17 @@ class Sprite;
 class StreamingTexture;
 
 // A rendered text: its texture (owned by the renderer's cache, valid until the end of the frame)
-// and its size in pixels.
+// and its size in pixels. The texture holds only as far as the text's ink reaches: `width` x
+// `height` is that picture, and it sits `left`, `top` pixels into the text's whole line box of
+// `boxWidth` x `boxHeight` (by which the text is aligned). All at the size asked.
 struct TextImage {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    int left = 0;
+    int top = 0;
+    int boxWidth = 0;
+    int boxHeight = 0;
 };
 
 class Renderer {

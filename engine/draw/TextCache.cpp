@@ -56,8 +56,7 @@ TextImage TextCache::Render(const TextRequest& request, int64_t frame) {
                 : TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(), SDL_Color{255, 255, 255, 255},
                                                  static_cast<Uint32>(std::max(0, request.wrapWidth)));
     if (!surface) return {};
-    if (budget) budget->MakeRoom(static_cast<int64_t>(surface->w) * surface->h * 4, frame);
-    TextImage image{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h};
+    TextImage image = Inked(*surface, frame);
     SDL_FreeSurface(surface);
     if (!image.texture) return {};
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
@@ -66,6 +65,49 @@ TextImage TextCache::Render(const TextRequest& request, int64_t frame) {
     stats.bytes += Bytes(image);
     stats.peakBytes = std::max(stats.peakBytes, stats.bytes);
     return image;
+}
+
+TextImage TextCache::Inked(SDL_Surface& surface, int64_t frame) {
+    TextImage image;
+    image.boxWidth = surface.w;
+    image.boxHeight = surface.h;
+    PixelRect ink = InkBounds(surface);
+    // Nothing but spaces: nothing to draw.
+    if (ink.Empty()) return image;
+    if (budget) budget->MakeRoom(static_cast<int64_t>(ink.w) * ink.h * 4, frame);
+    const uint8_t* first = static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(ink.y) * surface.pitch +
+                           ink.x * surface.format->BytesPerPixel;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(first), ink.w, ink.h, 32, surface.pitch,
+                                                           surface.format->format);
+    if (!part) return {};
+    image.texture = SDL_CreateTextureFromSurface(renderer, part);
+    SDL_FreeSurface(part);
+    image.width = ink.w;
+    image.height = ink.h;
+    image.left = ink.x;
+    image.top = ink.y;
+    return image;
+}
+
+PixelRect TextCache::InkBounds(const SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&surface)) return {0, 0, surface.w, surface.h};
+    const SDL_PixelFormat& f = *surface.format;
+    int left = surface.w, right = -1, top = surface.h, bottom = -1;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                            static_cast<ptrdiff_t>(y) * surface.pitch);
+        int x0 = 0;
+        while (x0 < surface.w && (row[x0] & f.Amask) == 0) ++x0;
+        if (x0 == surface.w) continue;
+        int x1 = surface.w - 1;
+        while ((row[x1] & f.Amask) == 0) --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 void TextCache::AppendHeld(std::vector<HeldTexture>& out) const {
@@ -119,8 +161,13 @@ TextImage TextCache::Get(const TextRequest& request, int64_t frame) {
     TextImage image = rendered.image;
     if (rendered.pixelSize != asked && image.texture) {
         double k = static_cast<double>(asked) / rendered.pixelSize;
-        image.width = std::max(1, static_cast<int>(std::lround(image.width * k)));
-        image.height = std::max(1, static_cast<int>(std::lround(image.height * k)));
+        auto scaled = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+        image.width = std::max(1, scaled(image.width));
+        image.height = std::max(1, scaled(image.height));
+        image.left = scaled(image.left);
+        image.top = scaled(image.top);
+        image.boxWidth = std::max(1, scaled(image.boxWidth));
+        image.boxHeight = std::max(1, scaled(image.boxHeight));
     }
     return image;
 }

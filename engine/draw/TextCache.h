@@ -3,8 +3,9 @@
 // proportion to its size) is rendered at a few pixel sizes, picked for each draw by its own
 // SizeHysteresis as sprites are: a text that scales (a countdown's numbers zooming in) keeps
 // drawing from one texture, stretched to the size asked, until its size settles. The image's
-// width and height are given at the size asked. A line that fits its wrap width is rendered
-// tight, not as wide as the wrap width. Texts and fonts not used for a while are dropped.
+// sizes are given at the size asked. A line that fits its wrap width is rendered tight, not as
+// wide as the wrap width, and every text's texture is cut to its ink (a line box is mostly the
+// font's room above and below the letters). Texts and fonts not used for a while are dropped.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,6 +18,7 @@
 
 #include "engine/draw/Renderer.h"
 #include "engine/draw/SizeHysteresis.h"
+#include "engine/draw/StreamingTexture.h"
 #include "engine/draw/TextureBudget.h"
 
 namespace Engine {
@@ -42,6 +44,9 @@ public:
     // is drawn from a newer size; fonts last used before frame - maxAge are closed.
     void Evict(int64_t frame, int64_t maxAge, int64_t staleAge);
     const Stats& GetStats() const { return stats; }
+    // The smallest rectangle holding every pixel of a 32-bit surface that is not fully transparent
+    // (empty: none); the whole surface when its pixels cannot be read directly.
+    static PixelRect InkBounds(const SDL_Surface& surface);
     // Room for each new texture is made in `budget` (null: none), which must outlive the cache's use.
     void SetBudget(TextureBudget* b) { budget = b; }
     void AppendHeld(std::vector<HeldTexture>& out) const override;
@@ -64,6 +69,8 @@ private:
     };
     TTF_Font* OpenFont(const std::string& path, int pixelSize, int64_t frame);
     TextImage Render(const TextRequest& request, int64_t frame);
+    // The texture of the inked part of a rendered text.
+    TextImage Inked(SDL_Surface& surface, int64_t frame);
     void Destroy(const Rendered& rendered);
 
     SDL_Renderer* renderer;

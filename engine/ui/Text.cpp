@@ -56,13 +56,18 @@ void Text::Draw(DrawContext& context) {
     request.wrapWidth = r.width > 0 ? static_cast<int>(r.width / unitsPerPixel) : 0;
     TextImage image = context.RenderText(request);
     if (!image.texture) return;
-    Vec2 size{static_cast<float>(image.width) * unitsPerPixel, static_cast<float>(image.height) * unitsPerPixel};
+    Vec2 size{static_cast<float>(image.boxWidth) * unitsPerPixel, static_cast<float>(image.boxHeight) * unitsPerPixel};
     float x = r.x + (r.width - size.x) * 0.5f;
     if (alignment == TextAlignment::Left) x = r.x;
     else if (alignment == TextAlignment::Right) x = r.x + r.width - size.x;
     float y = r.y + (r.height - size.y) * 0.5f;
+    // The texture holds the ink only, placed where it sits in the line box (y up here, down there).
+    Vec2 inkMin{x + static_cast<float>(image.left) * unitsPerPixel,
+                y + size.y - static_cast<float>(image.top + image.height) * unitsPerPixel};
+    Vec2 inkMax{inkMin.x + static_cast<float>(image.width) * unitsPerPixel,
+                inkMin.y + static_cast<float>(image.height) * unitsPerPixel};
     scratch.Clear();
-    scratch.AddQuad({x, y}, {x + size.x, y + size.y}, {0, 1}, {1, 0});
+    scratch.AddQuad(inkMin, inkMax, {0, 1}, {1, 0});
     context.DrawMesh(scratch, image.texture, c);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/draw/TextCache.h"
@@ -66,6 +68,53 @@ TEST_F(TextCacheTest, ALineThatFitsIsRenderedTightAndALongOneIsWrapped) {
     TextImage wrapped = cache->Get(lines, frame++);
     EXPECT_LE(wrapped.width, 300);
     EXPECT_GT(wrapped.height, 100) << "more than one line";
+}
+
+TEST_F(TextCacheTest, ATextsTextureIsCutToItsInkAndPlacedWhereItSitsInItsLineBox) {
+    TextImage three = Three(200);
+    ASSERT_NE(three.texture, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(three.texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, three.width);
+    EXPECT_EQ(h, three.height);
+    EXPECT_LT(three.height, three.boxHeight * 0.85) << "the font's room above and below the figure is left out";
+    EXPECT_GT(three.top, 0);
+    EXPECT_LE(three.left + three.width, three.boxWidth);
+    EXPECT_LE(three.top + three.height, three.boxHeight);
+    EXPECT_EQ(cache->GetStats().bytes, int64_t{three.width} * three.height * 4);
+    TextRequest spaces{UiSettings().defaultFont, 60, 0, TextAlignment::Center, "   "};
+    EXPECT_EQ(cache->Get(spaces, frame++).texture, nullptr) << "no ink, nothing to draw";
+}
+
+TEST(TextInkTest, TheInkIsEveryPixelThatIsNotFullyTransparent) {
+    struct Case {
+        std::vector<std::pair<int, int>> inked;  // x, y on an 8 x 6 picture
+        PixelRect ink;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{3, 2}}, {3, 2, 1, 1}},
+        {{{1, 4}, {6, 0}}, {1, 0, 6, 5}},
+        {{{0, 0}, {7, 5}}, {0, 0, 8, 6}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, 0x00ffffff);  // white, fully transparent: as SDL_ttf leaves the room around letters
+        for (auto [x, y] : c.inked) {
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(s, &px, 0x01ffffff);
+        }
+        PixelRect ink = TextCache::InkBounds(*s);
+        SDL_FreeSurface(s);
+        EXPECT_EQ(ink.Empty(), c.ink.Empty()) << c.inked.size() << " inked";
+        if (!c.ink.Empty()) {
+            EXPECT_EQ(ink.x, c.ink.x);
+            EXPECT_EQ(ink.y, c.ink.y);
+            EXPECT_EQ(ink.w, c.ink.w);
+            EXPECT_EQ(ink.h, c.ink.h);
+        }
+    }
 }
 
 }  // namespace
