@@ -1,6 +1,9 @@
 // One frame of a scene with 10,000 idle UI objects on a canvas (no input, nothing moves), against
 // its floor timed in the same iterations: a plain loop making the 10,000 calls the frame has to
-// make; and instantiating a 200-object template.
+// make; instantiating a 200-object template; and drawing a canvas of 2,000 still pictures (some
+// under a mask, some on a canvas of their own below a group) through a renderer that draws
+// nothing, against its floor in the same iterations: copying the 2,000 quads' screen vertices
+// into a batch and handing it over, what drawing a picture that did not change has to cost.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -16,9 +19,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/draw/Renderer.h"
+#include "engine/draw/ScreenMapping.h"
+#include "engine/draw/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UiWalker.h"
 
 namespace {
 
@@ -115,5 +125,95 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate200ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+class NullRenderer : public Renderer {
+public:
+    int Width() const override { return 1920; }
+    int Height() const override { return 1080; }
+    void BeginFrame(Color) override {}
+    void SetClip(const SDL_Rect*) override {}
+    void DrawTriangles(SDL_Texture*, const SDL_Vertex* vertices, int, const int*, int) override {
+        benchmark::DoNotOptimize(vertices);
+    }
+    SDL_Texture* SpriteTexture(const Sprite&, Vec2) override { return nullptr; }
+    TextImage RenderText(const TextRequest&) override { return {}; }
+};
+
+void BM_DrawCanvasOf2000StillImages(benchmark::State& state) {
+    constexpr int kImages = 2000;
+    World world(QuietWorld());
+    auto sprite = std::make_shared<Sprite>("bench", "", Sprite::Format::Svg, Vec2{96, 64}, "");
+    auto picture = [&](GameObject* parent, int i) {
+        GameObject* go = world.CreateObject("Picture", parent, true);
+        go->SetSizeDelta({80, 80});
+        go->SetAnchoredPosition({static_cast<float>(i % 40) * 45 - 900, static_cast<float>(i / 40) * 20 - 500});
+        auto* image = go->AddComponent<Image>();
+        image->SetSprite(sprite);
+        image->preserveAspect = i % 2 == 0;
+    };
+    GameObject* root = world.CreateObject("Canvas", nullptr, true);
+    root->AddComponent<Canvas>();
+    GameObject* masked = world.CreateObject("Masked", root, true);
+    masked->SetSizeDelta({1600, 900});
+    masked->AddComponent<RectMask>();
+    GameObject* faded = world.CreateObject("Faded", root, true);
+    faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* popup = world.CreateObject("Popup", faded, true);
+    auto* popupCanvas = popup->AddComponent<Canvas>();
+    popupCanvas->overrideSorting = true;
+    popupCanvas->sortingOrder = 1;
+    for (int i = 0; i < kImages; ++i) picture(i % 4 == 0 ? masked : i % 4 == 1 ? popup : root, i);
+    world.Frame(1.0 / 60);
+    NullRenderer renderer;
+    ScreenMapping mapping(1920, 1080);
+    CanvasRenderer::Draw(world, renderer, mapping);  // the record of what pointers hit is made
+
+    // The floor's quads: the screen vertices the walk makes, made once.
+    std::vector<SDL_Vertex> quads(4 * kImages);
+    for (int i = 0; i < kImages; ++i)
+        for (int k = 0; k < 4; ++k)
+            quads[static_cast<size_t>(4 * i + k)] = {
+                {static_cast<float>(i % 40 * 45 + k % 2 * 80), static_cast<float>(i / 40 * 20 + k / 2 * 80)},
+                {255, 255, 255, 255},
+                {static_cast<float>(k % 2), static_cast<float>(k / 2)}};
+    std::vector<SDL_Vertex> batch;
+    std::vector<int> indices;
+    batch.reserve(quads.size());
+    indices.reserve(6 * kImages);
+
+    long drawAllocs = 0, walkAllocs = 0, frames = 0;
+    double drawSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        long before = BenchAllocations::Count();
+        auto start = std::chrono::steady_clock::now();
+        CanvasRenderer::Draw(world, renderer, mapping);
+        double draw = Seconds(start);
+        drawAllocs += BenchAllocations::Count() - before;
+        state.SetIterationTime(draw);
+        drawSeconds += draw;
+        ++frames;
+
+        before = BenchAllocations::Count();
+        UiWalker::Walk(world, mapping, [](const UiNode& node) { benchmark::DoNotOptimize(&node); });
+        walkAllocs += BenchAllocations::Count() - before;
+
+        start = std::chrono::steady_clock::now();
+        batch.clear();
+        indices.clear();
+        for (int i = 0; i < kImages; ++i) {
+            int base = static_cast<int>(batch.size());
+            batch.insert(batch.end(), quads.begin() + 4 * i, quads.begin() + 4 * i + 4);
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        renderer.DrawTriangles(nullptr, batch.data(), static_cast<int>(batch.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        benchmark::ClobberMemory();
+        floorSeconds += Seconds(start);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(drawAllocs) / static_cast<double>(frames);
+    state.counters["walk_allocs_per_frame"] = static_cast<double>(walkAllocs) / static_cast<double>(frames);
+    state.counters["vs_copy"] = drawSeconds / floorSeconds;
+}
+BENCHMARK(BM_DrawCanvasOf2000StillImages)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

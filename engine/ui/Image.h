@@ -3,6 +3,12 @@
 // its object's rect through the full world transform, tinted by its colour. Filled images show a
 // part of the picture (see FillMesh). With preserveAspect the picture keeps the sprite's aspect
 // inside the rect (placed by the pivot); pointers still hit the whole rect.
+//
+// A still image draws from what it built last: its mesh and picture rect are kept while its rect,
+// pivot, sprite size, fill and aspect stay the same, and the picture's size in pixels while its
+// world matrix and the screen's scale do, so that drawing it again costs a copy of its vertices.
+// The inputs are compared at each draw rather than flagged by setters, so fields written
+// directly (by data or a tween) are seen too.
 
 #include <memory>
 
@@ -42,7 +48,32 @@ public:
     void Draw(DrawContext& context) override;
 
 private:
-    Mesh scratch;
+    // What the mesh is built from (the sprite only through its size, and only where it counts).
+    struct MeshInputs {
+        Rect rect;
+        Vec2 pivot;
+        Vec2 native;
+        ImageType type;
+        FillMethod fillMethod;
+        int fillOrigin;
+        float fillAmount;
+        bool fillClockwise;
+        bool preserveAspect;
+        bool Same(const MeshInputs& o) const;
+    };
+    MeshInputs Inputs() const;
+    Rect DrawRect(const MeshInputs& in) const;
+    // The mesh for the image as it is now, built again only when its inputs changed.
+    const Mesh& CurrentMesh();
+    Vec2 CurrentPixelSize(const DrawContext& context);
+
+    Mesh mesh;
+    Rect drawRect;
+    MeshInputs builtFrom{};
+    bool built = false;
+    Mat4 sizedAt;  // the world matrix the pixel size was measured through
+    float sizedPpu = 0;
+    Vec2 pixelSize;
 };
 
 }  // namespace Engine

@@ -119,19 +119,31 @@ void UiWalker::ApplyGroups(Context& ctx, const GameObject& go, Inherited& state)
     }
 }
 
+void UiWalker::ApplyGroupsAbove(Context& ctx, const GameObject* go, Inherited& state) {
+    if (!go) return;
+    ApplyGroupsAbove(ctx, go->Parent(), state);  // from the top down
+    ApplyGroups(ctx, *go, state);
+}
+
 void UiWalker::Walk(World& world, const ScreenMapping& mapping, const Visitor& visit, UiTrail* trail) {
     if (trail) trail->Clear();
+    // The walk's list of masks keeps its room from one frame to the next, so that a frame in
+    // which nothing changed allocates nothing; a walk started by a visitor takes a list of its own.
+    static thread_local std::vector<ScreenQuad> spareMasks;
     Context ctx{mapping, visit, trail, {}, 1};
+    ctx.clip.masks.swap(spareMasks);
     for (Canvas* canvas : Canvas::DrawOrder(world)) {
         GameObject& go = *canvas->GetGameObject();
         // A canvas drawn in its own place starts with the groups above it.
         Inherited state{1, true, -1, -1};
-        std::vector<const GameObject*> above;
-        for (const GameObject* g = go.Parent(); g; g = g->Parent()) above.push_back(g);
-        for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyGroups(ctx, **it, state);
-        ctx.clip = UiClip{};
+        ApplyGroupsAbove(ctx, go.Parent(), state);
+        ctx.clip.masks.clear();
+        ctx.clip.boundsMin = ctx.clip.boundsMax = {};
+        ctx.clip.id = 0;
         WalkObject(ctx, go, state);
     }
+    ctx.clip.masks.clear();
+    spareMasks.swap(ctx.clip.masks);
 }
 
 void UiWalker::WalkObject(Context& ctx, GameObject& go, Inherited state) {
@@ -159,9 +171,10 @@ void UiWalker::WalkObject(Context& ctx, GameObject& go, Inherited state) {
         ctx.trail->masks.push_back(std::move(entry));
         state.masks = static_cast<int>(ctx.trail->masks.size()) - 1;
     }
-    UiClip saved;
+    // What the masks above left, put back once the children are walked.
+    const Vec2 outerMin = ctx.clip.boundsMin, outerMax = ctx.clip.boundsMax;
+    const int outerId = ctx.clip.id;
     if (masks) {
-        saved = ctx.clip;
         ScreenQuad q = ScreenQuad::Project(go.LocalRect(), world, ctx.mapping);
         if (ctx.clip.Clipped()) {
             ctx.clip.boundsMin = {std::max(ctx.clip.boundsMin.x, q.Min().x), std::max(ctx.clip.boundsMin.y, q.Min().y)};
@@ -178,7 +191,12 @@ void UiWalker::WalkObject(Context& ctx, GameObject& go, Inherited state) {
         if (!child.ActiveInHierarchy() || SortsOnItsOwn(child)) continue;
         WalkObject(ctx, child, state);
     }
-    if (masks) ctx.clip = std::move(saved);
+    if (masks) {
+        ctx.clip.masks.pop_back();
+        ctx.clip.boundsMin = outerMin;
+        ctx.clip.boundsMax = outerMax;
+        ctx.clip.id = outerId;
+    }
 }
 
 }  // namespace Engine

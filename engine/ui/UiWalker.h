@@ -97,6 +97,8 @@ private:
     };
     static void WalkObject(Context& ctx, GameObject& go, Inherited from);
     static void ApplyGroups(Context& ctx, const GameObject& go, Inherited& state);
+    // The groups of `go` and of the objects above it, outermost first.
+    static void ApplyGroupsAbove(Context& ctx, const GameObject* go, Inherited& state);
 };
 
 }  // namespace Engine

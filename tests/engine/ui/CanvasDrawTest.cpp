@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/draw/ScreenMapping.h"
+#include "engine/draw/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -128,6 +132,96 @@ TEST_F(CanvasDraw, RectMaskClipsItsChildrenOnly) {
     EXPECT_EQ(clip.w, 200);
     EXPECT_EQ(clip.h, 100);
     EXPECT_FALSE(renderer->batches[2].clip.has_value());
+}
+
+// Keeps the pixel sizes sprites are asked for, in order.
+class SizeRecordingRenderer : public DrawTest::RecordingRenderer {
+public:
+    using RecordingRenderer::RecordingRenderer;
+    SDL_Texture* SpriteTexture(const Sprite&, Vec2 pixelSize) override {
+        sizes.push_back(pixelSize);
+        return nullptr;
+    }
+    std::vector<Vec2> sizes;
+};
+
+// An image drawn before a change draws what an image made with the change draws: nothing of what
+// it kept from its last draw outlives what it was made from.
+TEST_F(CanvasDraw, AnImageDrawnAgainAfterAChangeDrawsWhatANewOneWould) {
+    auto wide = std::make_shared<Sprite>("wide", "", Sprite::Format::Svg, Vec2{200, 100}, "");
+    auto tall = std::make_shared<Sprite>("tall", "", Sprite::Format::Svg, Vec2{50, 100}, "");
+    struct Case {
+        std::string name;
+        std::function<void(Image&)> change;
+        int screenWidth = 1920;
+    };
+    const std::vector<Case> cases = {
+        {"size",
+         [](Image& i) {
+             i.GetGameObject()->SetSizeDelta({150, 60});
+         }},
+        {"pivot",
+         [](Image& i) {
+             i.GetGameObject()->GetRectTransform()->pivot = {0, 1};
+         }},
+        {"sprite", [&](Image& i) { i.SetSprite(tall); }},
+        {"aspect", [](Image& i) { i.preserveAspect = false; }},
+        {"type", [](Image& i) { i.type = ImageType::Simple; }},
+        {"amount", [](Image& i) { i.fillAmount = 0.3f; }},
+        {"origin", [](Image& i) { i.fillOrigin = 3; }},
+        {"method", [](Image& i) { i.fillMethod = FillMethod::Vertical; }},
+        {"direction", [](Image& i) { i.fillClockwise = false; }},
+        {"colour",
+         [](Image& i) {
+             i.color = {1, 0, 0, 0.5f};
+         }},
+        {"scale",
+         [](Image& i) {
+             i.GetGameObject()->Parent()->SetLocalScale({2, 0.5f, 1});
+         }},
+        {"turn",
+         [](Image& i) {
+             i.GetGameObject()->SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"screen", [](Image&) {}, 1280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = std::make_unique<World>(WorldOptions{.assetsDir = "", .dataDir = "", .logToFile = false});
+        canvas = MakeCanvas("Canvas", 0);
+        GameObject* holder = world->CreateObject("Holder", canvas, true);
+        auto make = [&] {
+            Image* image = Picture("Picture", {40, -20}, {160, 120}, Color::White(), holder);
+            image->SetSprite(wide);
+            image->preserveAspect = true;
+            image->type = ImageType::Filled;
+            image->fillMethod = FillMethod::Radial360;
+            image->fillAmount = 0.7f;
+            return image;
+        };
+        Image* drawn = make();
+        Draw();
+        c.change(*drawn);
+        Image* fresh = make();
+        c.change(*fresh);
+        SizeRecordingRenderer recorder(c.screenWidth, c.screenWidth * 9 / 16);
+        CanvasRenderer::Draw(*world, recorder, ScreenMapping(c.screenWidth, c.screenWidth * 9 / 16));
+        auto v = recorder.Vertices();
+        ASSERT_EQ(v.size() % 2, 0u);
+        ASSERT_FALSE(v.empty());
+        const size_t half = v.size() / 2;
+        for (size_t k = 0; k < half; ++k) {
+            EXPECT_NEAR(v[k].position.x, v[half + k].position.x, 1e-3) << k;
+            EXPECT_NEAR(v[k].position.y, v[half + k].position.y, 1e-3) << k;
+            EXPECT_NEAR(v[k].tex_coord.x, v[half + k].tex_coord.x, 1e-5) << k;
+            EXPECT_NEAR(v[k].tex_coord.y, v[half + k].tex_coord.y, 1e-5) << k;
+            EXPECT_EQ(v[k].color.r, v[half + k].color.r) << k;
+            EXPECT_EQ(v[k].color.a, v[half + k].color.a) << k;
+        }
+        ASSERT_EQ(recorder.sizes.size(), 2u);
+        EXPECT_NEAR(recorder.sizes[0].x, recorder.sizes[1].x, 1e-3);
+        EXPECT_NEAR(recorder.sizes[0].y, recorder.sizes[1].y, 1e-3);
+    }
 }
 
 }  // namespace
