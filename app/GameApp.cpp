@@ -42,6 +42,10 @@ bool GameApp::SetUp() {
     worldOptions.seed = options.seed;
     world = std::make_unique<Engine::World>(worldOptions);
     if (readOnlyData) world->Prefs().OpenReadOnly((std::filesystem::path(options.dataDir) / "prefs.json").string());
+    // A save waits for the disk on a writer thread, not in a frame; --fast runs (the tests' replays)
+    // keep writing in place, so even a failed write is logged at the same frame every time.
+    if (!options.fast)
+        world->Prefs().WriteInBackground([w = world.get()](std::function<void()> fn) { w->Post(std::move(fn)); });
     world->App().screenWidth = options.width;
     world->App().screenHeight = options.height;
     // The scenes and templates are parsed on a worker while the first scene waits for the services.
@@ -155,9 +159,12 @@ bool GameApp::Frame() {
         world->Frame(seconds);
     }
     elapsed += seconds;
+    // The hold is the wait for the frame's time to come, not part of the frame's work.
+    auto worked = std::chrono::steady_clock::now();
     if (options.headless && !options.fast) HoldToRealTime();
+    auto held = std::chrono::steady_clock::now();
     if (recorder) recorder->Observe();
-    auto updated = std::chrono::steady_clock::now();
+    auto updated = std::chrono::steady_clock::now() - (held - worked);
     if (display) display->Present();
     if (frameLog) {
         // The draw ends when it is shown; a window then waits for its next frame.

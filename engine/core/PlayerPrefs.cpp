@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -27,15 +32,143 @@ std::string KeyList(const std::vector<std::string>& keys) {
     return Log::Excerpt(list, 200);
 }
 
+// Temporary file, write, flush to disk, rename: the file at `path` is the old one or the new one,
+// never a part of either. False when any step failed; the temporary file is then gone.
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0;
+    size_t written = 0;
+    while (ok && written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) ok = false;
+        else written += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok && fd >= 0) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+    }
+    return ok;
+}
+
+void LogFailedWrite(const std::string& path) {
+    Log::Errorf("The preferences could not be written to {}; the previous file is kept", path);
+}
+
 }  // namespace
 
+// The one thread that writes what Save() hands it. It holds at most one waiting store, the newest:
+// an older one still waiting is dropped, since the newer holds everything it did.
+class PlayerPrefs::Writer : public std::enable_shared_from_this<Writer> {
+public:
+    Writer(PlayerPrefs& owner, std::function<void(std::function<void()>)> post)
+        : owner(owner), post(std::move(post)), thread([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();  // writes what is still waiting first
+    }
+
+    void Hand(std::string path, std::string text) {
+        {
+            std::lock_guard lock(mutex);
+            waiting = Job{std::move(path), std::move(text)};
+        }
+        wake.notify_all();
+    }
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return !waiting && !busy; });
+    }
+    std::vector<std::string> TakeFailures() {
+        std::lock_guard lock(mutex);
+        return std::exchange(failed, {});
+    }
+
+    PlayerPrefs& owner;
+
+private:
+    struct Job {
+        std::string path, text;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || waiting; });
+            if (!waiting) return;
+            Job job = std::move(*waiting);
+            waiting.reset();
+            busy = true;
+            lock.unlock();
+            if (!WriteAtomically(job.path, job.text)) ReportLater(job.path);
+            lock.lock();
+            busy = false;
+            idle.notify_all();
+        }
+    }
+    // Called while still busy, so that Flush() (which waits for idle) returns only after `post`.
+    void ReportLater(const std::string& path) {
+        {
+            std::lock_guard lock(mutex);
+            failed.push_back(path);
+        }
+        if (!post) return;
+        post([self = weak_from_this()] {
+            if (auto writer = self.lock()) writer->owner.ReportFailedWrites();
+        });
+    }
+
+    std::function<void(std::function<void()>)> post;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<Job> waiting;
+    std::vector<std::string> failed;  // paths whose write failed, not yet reported
+    bool busy = false;
+    bool stop = false;
+    std::thread thread;  // last: starts once everything it uses is made
+};
+
+PlayerPrefs::PlayerPrefs() = default;
+
+PlayerPrefs::~PlayerPrefs() {
+    Flush();
+    writer.reset();
+}
+
+void PlayerPrefs::WriteInBackground(std::function<void(std::function<void()>)> post) {
+    if (!writer) writer = std::make_shared<Writer>(*this, std::move(post));
+}
+
+void PlayerPrefs::Flush() {
+    if (!writer) return;
+    writer->WaitIdle();
+    ReportFailedWrites();
+}
+
+void PlayerPrefs::ReportFailedWrites() {
+    if (!writer) return;
+    for (const std::string& failedPath : writer->TakeFailures()) {
+        LogFailedWrite(failedPath);
+        dirty = true;
+    }
+}
+
 void PlayerPrefs::Open(const std::string& filePath) {
+    Flush();  // what was saved goes to the file it was saved for
     path = filePath;
     readOnly = false;
     Read(true);
 }
 
 void PlayerPrefs::OpenReadOnly(const std::string& filePath) {
+    Flush();
     path = filePath;
     readOnly = true;
     Read(false);
@@ -155,29 +288,18 @@ bool PlayerPrefs::Save() {
         dirty = false;
         return true;
     }
-    std::string tmp = path + ".tmp";
     // Compact, and a string that is not valid UTF-8 is written with replacement characters
     // rather than failing the whole save.
     std::string text = values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0;
-    size_t written = 0;
-    while (ok && written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) ok = false;
-        else written += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::error_code ec;
-        if (fd >= 0) fs::remove(tmp, ec);
-        Log::Errorf("The preferences could not be written to {}; the previous file is kept", path);
-        return false;
-    }
     dirty = false;
-    return true;
+    if (writer) {
+        writer->Hand(path, std::move(text));
+        return true;
+    }
+    if (WriteAtomically(path, text)) return true;
+    LogFailedWrite(path);
+    dirty = true;
+    return false;
 }
 
 }  // namespace Engine

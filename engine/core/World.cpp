@@ -31,7 +31,10 @@ World::World(WorldOptions opts) : options(std::move(opts)), random(options.seed)
     app.Setup(options.dataDir, options.assetsDir);
     prefs.Open(options.dataDir.empty() ? "" : (std::filesystem::path(options.dataDir) / "prefs.json").string());
     app.AddPauseListener([this](bool paused) {
-        if (paused && prefs.Dirty()) prefs.Save();
+        if (!paused) return;
+        // A suspended process may never run again: the store is on disk before it goes.
+        if (prefs.Dirty()) prefs.Save();
+        prefs.Flush();
     });
     prototypeScene = std::make_unique<Scene>(*this, "Prototypes", false);
     persistentScene = std::make_unique<Scene>(*this, "DontDestroyOnLoad", true);
@@ -51,6 +54,7 @@ World::~World() {
     prototypeScene.reset();
     systems.clear();
     if (prefs.Dirty()) prefs.Save();
+    prefs.Flush();  // on disk, and a failed write in the log, before the log file closes
     if (options.logToFile && !options.dataDir.empty()) Log::SetFile("");
     std::erase(LiveWorlds(), this);
 }

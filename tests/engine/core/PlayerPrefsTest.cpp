@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "CoreTestSupport.h"
 #include "engine/core/Log.h"
@@ -16,6 +21,31 @@ std::string ReadFile(const fs::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// What the writer thread posts back, kept until the test runs it on its own thread.
+struct PostedCalls {
+    void Post(std::function<void()> fn) {
+        std::lock_guard lock(mutex);
+        calls.push_back(std::move(fn));
+    }
+    size_t Count() {
+        std::lock_guard lock(mutex);
+        return calls.size();
+    }
+    void RunAll() {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard lock(mutex);
+            now.swap(calls);
+        }
+        for (auto& fn : now) fn();
+    }
+    std::function<void(std::function<void()>)> Poster() {
+        return [this](std::function<void()> fn) { Post(std::move(fn)); };
+    }
+    std::mutex mutex;
+    std::vector<std::function<void()>> calls;
+};
 
 TEST(PlayerPrefs, ValuesSurviveAReopenWithTheirTypes) {
     auto dir = CoreTest::TempDir("prefs-roundtrip");
@@ -61,6 +91,74 @@ TEST(PlayerPrefs, InterruptedWriteLeavesThePreviousFileIntact) {
     EXPECT_FALSE(p.Save());
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(PlayerPrefs, BackgroundSavesLeaveTheNewestStoreOnDisk) {
+    auto dir = CoreTest::TempDir("prefs-background");
+    auto file = fs::path(dir) / "prefs.json";
+    PostedCalls posted;
+    {
+        PlayerPrefs p;
+        p.Open(file.string());
+        p.WriteInBackground(posted.Poster());
+        for (int i = 0; i < 50; ++i) {
+            p.SetInt("n", i);
+            EXPECT_TRUE(p.Save());
+            EXPECT_FALSE(p.Dirty());
+        }
+        p.Flush();
+        EXPECT_EQ(ReadFile(file), R"({"n":49})");
+        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+        // The store's end waits for a save still on its way.
+        p.SetString("Data", "last");
+        p.Save();
+    }
+    EXPECT_EQ(ReadFile(file), R"({"Data":"last","n":49})");
+    EXPECT_EQ(posted.Count(), 0u);
+}
+
+TEST(PlayerPrefs, AFailedBackgroundWriteIsReportedOnTheStoresThreadAndLeavesItDirty) {
+    struct Case {
+        const char* name;
+        bool flush;  // reported by Flush() rather than by the call posted back
+    };
+    for (const Case& c : {Case{"posted back", false}, Case{"flushed", true}}) {
+        SCOPED_TRACE(c.name);
+        auto dir = CoreTest::TempDir("prefs-background-fails");
+        auto file = fs::path(dir) / "prefs.json";
+        auto tmp = fs::path(file.string() + ".tmp");
+        PlayerPrefs p;
+        p.Open(file.string());
+        p.SetString("Data", "kept");
+        ASSERT_TRUE(p.Save());
+        const std::string before = ReadFile(file);
+        PostedCalls posted;
+        p.WriteInBackground(posted.Poster());
+        fs::create_directory(tmp);  // the writer cannot make its temporary file
+        LogCapture log;
+        p.SetString("Data", "new");
+        EXPECT_TRUE(p.Save());
+        if (c.flush) {
+            p.Flush();
+        } else {
+            for (int i = 0; i < 20000 && posted.Count() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(posted.Count(), 1u);
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the writer thread logs nothing itself";
+        }
+        posted.RunAll();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "could not be written to " + file.string()), 1);
+        EXPECT_TRUE(p.Dirty());
+        EXPECT_EQ(ReadFile(file), before);
+
+        // Once the disk takes it again, the next save writes what the failed one held.
+        fs::remove(tmp);
+        EXPECT_TRUE(p.Save());
+        p.Flush();
+        EXPECT_EQ(ReadFile(file), R"({"Data":"new"})");
+        EXPECT_FALSE(p.Dirty());
+    }
 }
 
 TEST(PlayerPrefs, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
