@@ -19,9 +19,10 @@ void FirstSceneInit::Start() {
     // The GUI manager raises this to 120 once the main scene runs.
     world.App().targetFrameRate = 60;
     // What the main scene's sounds and characters need is read on a worker while the services
-    // answer, so that the scene's first frames do not read it (the sounds first: the scene's
-    // own objects take them as they are made, the characters a frame later).
-    world.GetResources().Preload({"sounds", "skeletons"});
+    // answer, so that the scene's first frames do not read it. The skeletons first: the panels'
+    // characters are built with the scene and take theirs in its very load, which parses any the
+    // worker has not reached yet.
+    world.GetResources().Preload({"skeletons", "sounds"});
     DDOL::Instance();
     if (onSetup) onSetup.Invoke();
     world.System<EngineUsageReporting>().SwitchOff();
