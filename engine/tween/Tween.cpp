@@ -13,7 +13,10 @@ void Tween::Kill(bool complete) {
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (TweenManager* m = TweenManager::Live(*this)) m->HotAt(slot).ease = ease;
+    if (TweenManager* m = TweenManager::Live(*this)) {
+        m->hot.ease[m->PosOf(slot)] = ease;
+        m->Changed();
+    }
     return *this;
 }
 
@@ -36,8 +39,9 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 
 Tween& Tween::SetUpdate(bool realTime) {
     if (TweenManager* m = TweenManager::Live(*this)) {
-        uint8_t& flags = m->HotAt(slot).flags;
+        uint8_t& flags = m->hot.flags[m->PosOf(slot)];
         flags = static_cast<uint8_t>(realTime ? flags | TweenManager::kRealTime : flags & ~TweenManager::kRealTime);
+        m->Changed();
     }
     return *this;
 }
@@ -92,12 +96,12 @@ Tween& Tween::OnKill(std::function<void()> fn) {
 
 float Tween::Elapsed() const {
     TweenManager* m = TweenManager::Live(*this);
-    return m ? static_cast<float>(m->HotAt(slot).elapsed) : 0;
+    return m ? static_cast<float>(m->hot.elapsed[m->PosOf(slot)]) : 0;
 }
 
 float Tween::Duration() const {
     TweenManager* m = TweenManager::Live(*this);
-    return m ? m->HotAt(slot).duration : 0;
+    return m ? m->hot.duration[m->PosOf(slot)] : 0;
 }
 
 int Tween::CompletedLoops() const {

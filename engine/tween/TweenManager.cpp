@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,27 @@ namespace {
 uint64_t nextSerial = 1;
 
 constexpr size_t kSinkAhead = 16;
+
+// The pointer sink as a setter kind of its own, so that a run writes its floats in one go.
+size_t StoreFloats(void* const* states, const float* values, size_t n, const uint32_t&) {
+    for (size_t k = 0; k < n; ++k) *static_cast<float*>(states[k]) = values[k];
+    return n;
+}
+
+// A setter that is not kept in place: its state is the std::function.
+size_t CallErased(void* const* states, const float* values, size_t n, const uint32_t& changes) {
+    const uint32_t seen = changes;
+    for (size_t k = 0; k < n; ++k) {
+        (*static_cast<std::function<void(float)>*>(states[k]))(values[k]);
+        if (changes != seen) return k + 1;
+    }
+    return n;
+}
+
+void CallSetter(InlineFloatSetter& setter, float value, const uint32_t& changes) {
+    void* state = setter.State();
+    setter.batch(&state, &value, 1, changes);
+}
 
 // The manager last looked up and its world, so that making tweens and calling on handles does
 // not look the system up every time. Cleared when that manager goes.
@@ -95,6 +117,78 @@ uint32_t TweenManager::Blocks<T, Bits>::Add() {
     return count++;
 }
 
+namespace {
+
+template <class T>
+void Grow(T*& column, size_t size, size_t capacity) {
+    T* grown = new T[capacity];
+    std::copy(column, column + size, grown);
+    delete[] column;
+    column = grown;
+}
+
+}  // namespace
+
+void TweenManager::Hot::Add(float length, uint8_t flagsGiven) {
+    if (size == capacity) {
+        capacity = std::max<size_t>(64, capacity * 2);
+        Grow(elapsed, size, capacity);
+        Grow(duration, size, capacity);
+        Grow(from, size, capacity);
+        Grow(to, size, capacity);
+        Grow(ease, size, capacity);
+        Grow(lane, size, capacity);
+        Grow(flags, size, capacity);
+        Grow(endsLeft, size, capacity);
+        Grow(sink, size, capacity);
+        Grow(batch, size, capacity);
+    }
+    const size_t i = size++;
+    elapsed[i] = 0;
+    duration[i] = length;
+    from[i] = to[i] = 0;
+    ease[i] = kDefaultEase;
+    lane[i] = Lane::General;
+    flags[i] = flagsGiven;
+    endsLeft[i] = 0;
+    sink[i] = nullptr;
+    batch[i] = nullptr;
+}
+
+void TweenManager::Hot::Move(size_t at, size_t i) {
+    elapsed[at] = elapsed[i];
+    duration[at] = duration[i];
+    from[at] = from[i];
+    to[at] = to[i];
+    ease[at] = ease[i];
+    lane[at] = lane[i];
+    flags[at] = flags[i];
+    endsLeft[at] = endsLeft[i];
+    sink[at] = sink[i];
+    batch[at] = batch[i];
+}
+
+void TweenManager::Hot::Free() {
+    delete[] elapsed;
+    delete[] duration;
+    delete[] from;
+    delete[] to;
+    delete[] ease;
+    delete[] lane;
+    delete[] flags;
+    delete[] endsLeft;
+    delete[] sink;
+    delete[] batch;
+    elapsed = nullptr;
+    duration = from = to = nullptr;
+    ease = nullptr;
+    lane = nullptr;
+    flags = endsLeft = nullptr;
+    sink = nullptr;
+    batch = nullptr;
+    size = capacity = 0;
+}
+
 TweenManager::TweenManager(World& w) : world(w) {}
 
 TweenManager::~TweenManager() {
@@ -102,13 +196,14 @@ TweenManager::~TweenManager() {
     // Callbacks' captures are destroyed here and may still ask for tweens: they find none.
     closing = true;
     auto dyingCold = std::move(cold.blocks);
-    auto dyingSetters = std::move(setters.blocks);
+    auto dyingSetters = std::move(erasedSetters.blocks);
     auto dyingExtras = std::move(extras.blocks);
     cold = {};
     setters = {};
+    erasedSetters = {};
     reaches = {};
     extras = {};
-    hot.clear();
+    hot.Free();
     slotOf.clear();
     freeSlots.clear();
     freeExtras.clear();
@@ -176,6 +271,7 @@ uint32_t TweenManager::AllocateSlot() {
         return slot;
     }
     setters.Add();
+    erasedSetters.Add();
     reaches.Add();
     return cold.Add();
 }
@@ -190,7 +286,7 @@ Tween TweenManager::Create(TweenDef def) {
         Log::Error("A tween of a value through a pointer needs to know what it points to; no tween made");
         return {};
     }
-    if (!def.property && def.motion != TweenMotion::Call && !def.setter && !def.value) {
+    if (!def.property && def.motion != TweenMotion::Call && !def.setter && !def.inlineSetter.batch && !def.value) {
         Log::Error("A tween of a free value needs a setter; no tween made");
         return {};
     }
@@ -219,15 +315,16 @@ Tween TweenManager::Create(TweenDef def) {
     if (def.motion == TweenMotion::Punch) c.param = std::max(0.0f, c.param);
     if (def.motion == TweenMotion::Shake) c.param = Clamp(c.param, 0, 180);
     if (def.getter) ExtrasOf(c).getter = std::move(def.getter);
-    if (!c.value) setters[slot] = std::move(def.setter);
+    if (!c.value && def.inlineSetter.batch) setters[slot] = def.inlineSetter;
+    else if (!c.value) erasedSetters[slot] = std::move(def.setter);
     if (def.action) {
         c.present = Bit(ActionCall);
         ExtrasOf(c).callbacks[ActionCall] = std::move(def.action);
     }
-    c.pos = static_cast<uint32_t>(hot.size());
-    Hot& h = hot.emplace_back();
-    h.duration = def.duration;
-    h.flags = def.realTime ? kRealTime : 0;
+    // Growing moves the columns, which a float run's setters may be reading.
+    if (hot.size == hot.capacity) Changed();
+    c.pos = static_cast<uint32_t>(hot.size);
+    hot.Add(def.duration, def.realTime ? kRealTime : 0);
     slotOf.push_back(slot);
     ++activeCount;
     return Tween(slot, c.serial);
@@ -241,7 +338,7 @@ int TweenManager::KillWhere(bool complete, const Object* target) {
     // Only the tweens that exist now: a completion that starts a new tween on the same target
     // must not be caught by this kill (it would go on for ever).
     int killed = 0;
-    for (size_t i = 0, n = hot.size(); i < n; ++i) {
+    for (size_t i = 0, n = hot.size; i < n; ++i) {
         uint32_t slot = slotOf[i];
         const Cold& c = ColdAt(slot);
         if (c.ended || (target && !(c.bound && c.target.Get() == target))) continue;
@@ -276,89 +373,262 @@ void TweenManager::Update(float scaledSeconds, float realSeconds) {
     updating = true;
     // Tweens made from here on are appended after `n` and take their first step next update.
     // Records are read by index: a setter or callback that makes a tween may move them all.
-    for (size_t i = 0, n = hot.size(); i < n; ++i) {
-        Hot& h = hot[i];
-        switch (h.lane) {
-            case Lane::Ended: continue;
-            case Lane::General: Step(slotOf[i], scaledSeconds, realSeconds); continue;
+    for (size_t i = 0, n = hot.size; i < n;) {
+        switch (hot.lane[i]) {
+            case Lane::Ended: ++i; continue;
+            case Lane::General:
+                Step(slotOf[i], scaledSeconds, realSeconds);
+                ++i;
+                continue;
             case Lane::Object:
                 // Its Reach, then the lives and the object the Reach points to, each asked for ahead
                 // of the tween that reads them.
-                if (i + kSinkAhead < n) __builtin_prefetch(hot[i + kSinkAhead].sink);
-                if (i + kSinkAhead / 2 < n && hot[i + kSinkAhead / 2].lane == Lane::Object) {
-                    const Reach& ahead = *static_cast<const Reach*>(hot[i + kSinkAhead / 2].sink);
+                if (i + kSinkAhead < n) __builtin_prefetch(hot.sink[i + kSinkAhead]);
+                if (i + kSinkAhead / 2 < n && hot.lane[i + kSinkAhead / 2] == Lane::Object) {
+                    const Reach& ahead = *static_cast<const Reach*>(hot.sink[i + kSinkAhead / 2]);
                     __builtin_prefetch(ahead.life);
                     __builtin_prefetch(ahead.object);
                 }
-                StepObject(i, (h.flags & kRealTime) ? realSeconds : scaledSeconds);
+                StepObject(i, (hot.flags[i] & kRealTime) ? realSeconds : scaledSeconds);
+                ++i;
                 continue;
-            case Lane::FloatSetter:
-                // The setters are elsewhere in memory: asked for a few tweens ahead, they are there in time.
-                if (i + kSinkAhead < n) __builtin_prefetch(hot[i + kSinkAhead].sink);
-                break;
-            case Lane::FloatDirect: break;
+            case Lane::FloatDirect:
+            case Lane::FloatSetter: i = RunFloats(i, n, scaledSeconds, realSeconds); continue;
         }
-        if ((h.flags & kChecked) && !Alive(reaches[slotOf[i]])) {
-            MarkEnded(slotOf[i]);
-            continue;
-        }
-        h.elapsed += (h.flags & kRealTime) ? realSeconds : scaledSeconds;
-        if (h.elapsed >= h.duration && !EndLoopInLane(i)) continue;
-        // What Apply does for a plain float, without the side record. A loop end above may have
-        // called the setter, which may have moved the records.
-        Hot& now = hot[i];
-        float linear = static_cast<float>(now.elapsed) / now.duration;
-        if (now.flags & kBackwards) linear = 1 - linear;
-        float v = now.from + (now.to - now.from) * EvaluateEase(now.ease, linear);
-        if (now.lane == Lane::FloatDirect) *static_cast<float*>(now.sink) = v;
-        else (*static_cast<std::function<void(float)>*>(now.sink))(v);
     }
     updating = false;
     ReleaseEnded();
+}
+
+namespace {
+
+// The eased share of the way of `count` linear progresses, each strictly inside 0..1 or on its
+// ends, one curve for all: what EvaluateEase gives for each, worked out a few at a time for the
+// power curves.
+void EaseAll(Ease ease, float* t, size_t count) {
+    using namespace EaseDetail;
+    switch (ease) {
+        case Ease::Linear: return;
+#define POMKO_EASE_ALL(name, curve, power)                            \
+    case Ease::name:                                                  \
+        for (size_t k = 0; k < count; ++k) t[k] = curve(t[k], power); \
+        return;
+            POMKO_EASE_ALL(InQuad, InPower, 2)
+            POMKO_EASE_ALL(OutQuad, OutPower, 2)
+            POMKO_EASE_ALL(InOutQuad, InOutPower, 2)
+            POMKO_EASE_ALL(InCubic, InPower, 3)
+            POMKO_EASE_ALL(OutCubic, OutPower, 3)
+            POMKO_EASE_ALL(InOutCubic, InOutPower, 3)
+            POMKO_EASE_ALL(InQuart, InPower, 4)
+            POMKO_EASE_ALL(OutQuart, OutPower, 4)
+            POMKO_EASE_ALL(InOutQuart, InOutPower, 4)
+            POMKO_EASE_ALL(InQuint, InPower, 5)
+            POMKO_EASE_ALL(OutQuint, OutPower, 5)
+            POMKO_EASE_ALL(InOutQuint, InOutPower, 5)
+#undef POMKO_EASE_ALL
+        default:
+            for (size_t k = 0; k < count; ++k) t[k] = EvaluateEase(ease, t[k]);
+            return;
+    }
+}
+
+// A run's time moved on by dt.
+void Advance(const double* __restrict elapsed, double dt, double* __restrict next, size_t count) {
+    for (size_t k = 0; k < count; ++k) next[k] = elapsed[k] + dt;
+}
+
+// Linear progress of each, from its time in the loop; false when none has reached its loop's
+// end (true does not say one has: the share may round up to 1 just short of it).
+bool Progress(const double* __restrict next, const float* __restrict duration, float* __restrict t, size_t count) {
+    int ends = 0;
+    for (size_t k = 0; k < count; ++k) {
+        t[k] = static_cast<float>(next[k]) / duration[k];
+        ends |= t[k] >= 1.0f;
+    }
+    return ends != 0;
+}
+
+// Yoyos on their way back go from the end: 1 - t, picked by bits so that it is done a few at a time.
+void TurnBack(const uint8_t* __restrict flags, uint8_t backwards, float* __restrict t, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        const float back = 1 - t[k];
+        uint32_t forth, turned;
+        std::memcpy(&forth, &t[k], sizeof forth);
+        std::memcpy(&turned, &back, sizeof turned);
+        const uint32_t pick = 0u - static_cast<uint32_t>((flags[k] & backwards) != 0);
+        const uint32_t bits = (turned & pick) | (forth & ~pick);
+        std::memcpy(&t[k], &bits, sizeof bits);
+    }
+}
+
+void Lerp(const float* __restrict from, const float* __restrict to, float* __restrict t, size_t count) {
+    for (size_t k = 0; k < count; ++k) t[k] = from[k] + (to[k] - from[k]) * t[k];
+}
+
+}  // namespace
+
+size_t TweenManager::RunFloats(size_t start, size_t n, float scaledSeconds, float realSeconds) {
+    const size_t limit = std::min(n, start + kRunLength);
+    // The run, with what its tweens have in common: their flags, their ease.
+    const Lane* lane = hot.lane + start;
+    const uint8_t* flags = hot.flags + start;
+    const Ease* ease = hot.ease + start;
+    uint8_t anyFlags = flags[0], allFlags = flags[0];
+    bool oneEase = true;
+    size_t m = 1;  // the first is in a float lane
+    for (; start + m < limit && IsFloatLane(lane[m]); ++m) {
+        anyFlags |= flags[m];
+        allFlags &= flags[m];
+        oneEase &= ease[m] == ease[0];
+    }
+    // Time moved on, each tween on its own clock; the first whose loop ends this frame ends the
+    // run, and takes its own step after the run's sinks.
+    double* elapsed = hot.elapsed + start;
+    const float* duration = hot.duration + start;
+    double* next = run.elapsed;
+    if (!(anyFlags & kRealTime) || (allFlags & kRealTime)) {
+        Advance(elapsed, (allFlags & kRealTime) ? realSeconds : scaledSeconds, next, m);
+    } else {
+        for (size_t k = 0; k < m; ++k) next[k] = elapsed[k] + ((flags[k] & kRealTime) ? realSeconds : scaledSeconds);
+    }
+    float* values = run.values;
+    // Those whose loop ends this frame take the rest of their step in turn, when the sinks of
+    // those before them have been written.
+    const bool loopEnds = Progress(next, duration, values, m);
+    if (loopEnds) {
+        std::fill(std::begin(run.loopEnds), std::end(run.loopEnds), 0);
+        for (size_t k = 0; k < m; ++k)
+            if (next[k] >= duration[k]) run.loopEnds[k >> 6] |= uint64_t{1} << (k & 63);
+    }
+    std::copy(next, next + m, elapsed);
+    if (allFlags & kBackwards) {
+        for (size_t k = 0; k < m; ++k) values[k] = 1 - values[k];
+    } else if (anyFlags & kBackwards) {
+        TurnBack(flags, kBackwards, values, m);
+    }
+    if (oneEase) {
+        EaseAll(ease[0], values, m);
+    } else {
+        for (size_t k = 0; k < m; ++k) values[k] = EvaluateEase(ease[k], values[k]);
+    }
+    Lerp(hot.from + start, hot.to + start, values, m);
+    ApplyRun(start, m, loopEnds);
+    return start + m;
+}
+
+void TweenManager::ApplyRun(size_t start, size_t count, bool loopEnds) {
+    const uint32_t seen = changes;
+    const float* values = run.values;
+    const uint64_t* ends = run.loopEnds;
+    auto alone = [&](size_t k) {
+        return (hot.flags[start + k] & kChecked) || (loopEnds && ((ends[k >> 6] >> (k & 63)) & 1));
+    };
+    size_t k = 0;
+    // The columns are read again after every batch: a setter that makes a tween may move them
+    // (and a batch stops when one does).
+    while (k < count && changes == seen) {
+        const size_t i = start + k;
+        if (alone(k)) {
+            // Bound or linked (its lives are looked at right before its sink is written), or at
+            // the end of a loop.
+            FinishFloat(i);
+            ++k;
+            continue;
+        }
+        // Sinks of one kind, one after the other, are written in one batch.
+        const FloatSetterBatch batch = hot.batch[i];
+        size_t e = k + 1;
+        while (e < count && hot.batch[start + e] == batch && !alone(e)) ++e;
+        k += batch(hot.sink + i, values + k, e - k, changes);
+    }
+    // A sink killed or changed tweens: the rest are worked out from their records again.
+    for (; k < count; ++k) FinishFloat(start + k);
+}
+
+void TweenManager::ApplyFloat(size_t pos) {
+    const uint32_t slot = slotOf[pos];
+    switch (hot.lane[pos]) {
+        case Lane::FloatDirect:
+        case Lane::FloatSetter: break;
+        case Lane::General:
+            // Left the lane after its time was moved on: the rest of what Step does.
+            if (Gone(ColdAt(slot))) MarkEnded(slot);
+            else Settle(slot);
+            return;
+        default: return;
+    }
+    if ((hot.flags[pos] & kChecked) && !Alive(reaches[slot])) {
+        MarkEnded(slot);
+        return;
+    }
+    CallSink(pos, FloatValue(pos));
+}
+
+void TweenManager::FinishFloat(size_t pos) {
+    if (IsFloatLane(hot.lane[pos])) {
+        if ((hot.flags[pos] & kChecked) && !Alive(reaches[slotOf[pos]])) {
+            MarkEnded(slotOf[pos]);
+            return;
+        }
+        if (hot.elapsed[pos] >= hot.duration[pos] && !EndLoopInLane(pos)) return;
+    }
+    // A loop end above may have called the setter, which may have moved the records.
+    ApplyFloat(pos);
+}
+
+// What Apply does for a plain float, without the side record.
+float TweenManager::FloatValue(size_t pos) const {
+    float linear = static_cast<float>(hot.elapsed[pos]) / hot.duration[pos];
+    if (hot.flags[pos] & kBackwards) linear = 1 - linear;
+    return hot.from[pos] + (hot.to[pos] - hot.from[pos]) * EvaluateEase(hot.ease[pos], linear);
+}
+
+void TweenManager::CallSink(size_t pos, float value) {
+    void* state = hot.sink[pos];
+    hot.batch[pos](&state, &value, 1, changes);
 }
 
 // A tween in a lane has its loop ends done there, so that an endless yoyo never leaves it; only
 // the last loop's end, a loop end with OnStepComplete to call, several loop ends in one frame or
 // a lane's own budget of ends running out take the general path (Settle).
 bool TweenManager::EndLoopInLane(size_t pos) {
-    Hot& h = hot[pos];
-    const Lane lane = h.lane;
-    if (h.endsLeft == 0 || h.elapsed - h.duration >= h.duration) {
+    const Lane lane = hot.lane[pos];
+    double& elapsed = hot.elapsed[pos];
+    const float duration = hot.duration[pos];
+    if (hot.endsLeft[pos] == 0 || elapsed - duration >= duration) {
         Settle(slotOf[pos]);
         return false;
     }
-    h.elapsed -= h.duration;
-    --h.endsLeft;
+    elapsed -= duration;
+    --hot.endsLeft[pos];
     // The loop's own end value is written first, as the general path does (EndLoop).
-    const float eased = (h.flags & kBackwards) ? 0.0f : 1.0f;
-    if (h.flags & kYoyo) h.flags ^= kBackwards;
+    uint8_t& flags = hot.flags[pos];
+    const float eased = (flags & kBackwards) ? 0.0f : 1.0f;
+    if (flags & kYoyo) flags ^= kBackwards;
     switch (lane) {
         case Lane::FloatDirect: return true;  // written over below, before anyone can read it
-        case Lane::FloatSetter:
-            (*static_cast<std::function<void(float)>*>(h.sink))(h.from + (h.to - h.from) * eased);
-            break;
-        case Lane::Object: WriteReach(*static_cast<const Reach*>(h.sink), eased); return true;
+        case Lane::FloatSetter: CallSink(pos, hot.from[pos] + (hot.to[pos] - hot.from[pos]) * eased); break;
+        case Lane::Object: WriteReach(*static_cast<const Reach*>(hot.sink[pos]), eased); return true;
         default: return false;
     }
     // The setter may have killed or changed the tween (and moved the records).
-    const Hot& now = hot[pos];
-    if (now.lane == lane) return true;
-    if (now.lane != Lane::Ended) Settle(slotOf[pos]);
+    const Lane now = hot.lane[pos];
+    if (now == lane) return true;
+    if (now != Lane::Ended) Settle(slotOf[pos]);
     return false;
 }
 
 void TweenManager::StepObject(size_t pos, double seconds) {
-    Hot& h = hot[pos];
-    const Reach& r = *static_cast<const Reach*>(h.sink);
+    const Reach& r = *static_cast<const Reach*>(hot.sink[pos]);
     if (!Alive(r)) {
         MarkEnded(slotOf[pos]);
         return;
     }
-    h.elapsed += seconds;
-    if (h.elapsed >= h.duration && !EndLoopInLane(pos)) return;
-    float linear = static_cast<float>(h.elapsed) / h.duration;
-    if (h.flags & kBackwards) linear = 1 - linear;
-    WriteReach(r, EvaluateEase(h.ease, linear));
+    hot.elapsed[pos] += seconds;
+    if (hot.elapsed[pos] >= hot.duration[pos] && !EndLoopInLane(pos)) return;
+    float linear = static_cast<float>(hot.elapsed[pos]) / hot.duration[pos];
+    if (hot.flags[pos] & kBackwards) linear = 1 - linear;
+    WriteReach(r, EvaluateEase(hot.ease[pos], linear));
 }
 
 // What Step's Gone does: the tween ends silently once its target or link is freed.
@@ -381,8 +651,8 @@ TweenManager::Lane TweenManager::LaneFor(const Cold& c) const {
     return c.value ? Lane::FloatDirect : Lane::FloatSetter;
 }
 
-uint8_t TweenManager::LaneEnds(const Cold& c, const Hot& h) const {
-    if ((c.present & Bit(OnStepCall)) || !(h.duration > 0)) return 0;
+uint8_t TweenManager::LaneEnds(const Cold& c, float duration) const {
+    if ((c.present & Bit(OnStepCall)) || !(duration > 0)) return 0;
     // Ends short of the last; an endless tween comes back to the general path now and then
     // for a fresh budget, which costs nothing that matters.
     int left = c.loops < 0 ? UINT8_MAX : c.loops - 1 - c.loopsDone;
@@ -392,40 +662,51 @@ uint8_t TweenManager::LaneEnds(const Cold& c, const Hot& h) const {
 void TweenManager::Sync(uint32_t slot) {
     Cold& c = ColdAt(slot);
     if (c.endsGiven == 0) return;
-    const uint8_t left = HotAt(slot).endsLeft;
+    const uint8_t left = hot.endsLeft[PosOf(slot)];
     c.loopsDone += c.endsGiven - left;
     c.endsGiven = left;
 }
 
 void TweenManager::Refresh(uint32_t slot) {
+    Changed();
     Sync(slot);
     Cold& c = ColdAt(slot);
-    Hot& h = HotAt(slot);
-    h.lane = LaneFor(c);
-    h.endsLeft = c.endsGiven = 0;
-    if (h.lane == Lane::Ended || h.lane == Lane::General) return;
+    const uint32_t pos = PosOf(slot);
+    const Lane lane = hot.lane[pos] = LaneFor(c);
+    hot.endsLeft[pos] = c.endsGiven = 0;
+    if (lane == Lane::Ended || lane == Lane::General) return;
     const bool yoyo = c.loopType == LoopType::Yoyo;
-    h.flags =
-        static_cast<uint8_t>((h.flags & kRealTime) | (yoyo ? kYoyo : 0) | (yoyo && (c.loopsDone & 1) ? kBackwards : 0));
-    h.endsLeft = c.endsGiven = LaneEnds(c, h);
+    uint8_t& flags = hot.flags[pos];
+    flags =
+        static_cast<uint8_t>((flags & kRealTime) | (yoyo ? kYoyo : 0) | (yoyo && (c.loopsDone & 1) ? kBackwards : 0));
+    hot.endsLeft[pos] = c.endsGiven = LaneEnds(c, hot.duration[pos]);
     if (c.bound || c.linked) {
         // Written only for the tweens that need it: every short tween would pay for the line.
         Reach& r = reaches[slot];
         r.object = c.bound ? c.target.Get() : nullptr;
         r.life = r.object ? r.object->Life().get() : nullptr;
         r.link = c.linked ? extras[c.extras].link.Get()->Life().get() : nullptr;
-        if (h.lane == Lane::Object) {
+        if (lane == Lane::Object) {
             r.property = c.property;
             std::copy(std::begin(c.from), std::end(c.from), r.from);
             std::copy(std::begin(c.to), std::end(c.to), r.to);
-            h.sink = &r;
+            hot.sink[pos] = &r;
             return;
         }
-        h.flags |= kChecked;
+        flags |= kChecked;
     }
-    h.from = c.from[0];
-    h.to = c.to[0];
-    h.sink = c.value ? c.value : static_cast<void*>(&setters[slot]);
+    hot.from[pos] = c.from[0];
+    hot.to[pos] = c.to[0];
+    if (c.value) {
+        hot.sink[pos] = c.value;
+        hot.batch[pos] = &StoreFloats;
+    } else if (setters[slot].batch) {
+        hot.sink[pos] = setters[slot].State();
+        hot.batch[pos] = setters[slot].batch;
+    } else {
+        hot.sink[pos] = &erasedSetters[slot];
+        hot.batch[pos] = &CallErased;
+    }
 }
 
 void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
@@ -435,7 +716,7 @@ void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
         MarkEnded(slot);
         return;
     }
-    double dt = (HotAt(slot).flags & kRealTime) ? realSeconds : scaledSeconds;
+    double dt = (hot.flags[PosOf(slot)] & kRealTime) ? realSeconds : scaledSeconds;
     if (!c.started) {
         if (c.delay > dt) {
             c.delay -= dt;
@@ -445,7 +726,7 @@ void TweenManager::Step(uint32_t slot, float scaledSeconds, float realSeconds) {
         c.delay = 0;
         if (!Begin(slot)) return;
     }
-    HotAt(slot).elapsed += dt;
+    hot.elapsed[PosOf(slot)] += dt;
     Settle(slot);
 }
 
@@ -463,7 +744,7 @@ bool TweenManager::Begin(uint32_t slot) {
         if (c.speedBased) {
             float d2 = 0;
             for (int k = 0; k < c.dims; ++k) d2 += (c.to[k] - c.from[k]) * (c.to[k] - c.from[k]);
-            float& duration = HotAt(slot).duration;
+            float& duration = hot.duration[PosOf(slot)];
             duration = duration > 0 ? std::sqrt(d2) / duration : 0;
         }
     }
@@ -477,21 +758,22 @@ bool TweenManager::Begin(uint32_t slot) {
 void TweenManager::Settle(uint32_t slot) {
     Sync(slot);
     Cold& c = ColdAt(slot);
-    while (HotAt(slot).elapsed >= HotAt(slot).duration) {
+    while (hot.elapsed[PosOf(slot)] >= hot.duration[PosOf(slot)]) {
         if (c.loops >= 0 && c.loopsDone + 1 >= c.loops) {
             Finish(slot);
             return;
         }
         // A loop of no length takes one frame, so endless ones cannot hang the update.
-        Hot& h = HotAt(slot);
-        h.elapsed = h.duration > 0 ? h.elapsed - h.duration : 0;
+        const uint32_t pos = PosOf(slot);
+        hot.elapsed[pos] = hot.duration[pos] > 0 ? hot.elapsed[pos] - hot.duration[pos] : 0;
         ++c.loopsDone;
         Refresh(slot);
         if (!EndLoop(slot)) return;
-        if (HotAt(slot).duration <= 0) break;
+        if (hot.duration[PosOf(slot)] <= 0) break;
     }
-    const Hot& h = HotAt(slot);
-    Apply(slot, c.loopsDone, h.duration > 0 ? static_cast<float>(h.elapsed) / h.duration : 1.0f);
+    const uint32_t pos = PosOf(slot);
+    const float duration = hot.duration[pos];
+    Apply(slot, c.loopsDone, duration > 0 ? static_cast<float>(hot.elapsed[pos]) / duration : 1.0f);
     if (c.present & Bit(OnUpdateCall)) Invoke(slot, OnUpdateCall);
 }
 
@@ -511,8 +793,7 @@ void TweenManager::Finish(uint32_t slot) {
     MarkEnded(slot);
     int last = c.loops >= 0 ? c.loops - 1 : c.loopsDone;
     c.loopsDone = last + 1;
-    Hot& h = HotAt(slot);
-    h.elapsed = h.duration;
+    hot.elapsed[PosOf(slot)] = hot.duration[PosOf(slot)];
     Apply(slot, last, 1.0f);
     for (Callback which : {OnUpdateCall, ActionCall, OnStepCall, OnCompleteCall, OnKillCall}) {
         if (Gone(c)) return;
@@ -521,9 +802,10 @@ void TweenManager::Finish(uint32_t slot) {
 }
 
 void TweenManager::MarkEnded(uint32_t slot) {
+    Changed();
     Sync(slot);
     ColdAt(slot).ended = true;
-    HotAt(slot).lane = Lane::Ended;
+    hot.lane[PosOf(slot)] = Lane::Ended;
     --activeCount;
     anyEnded = true;
 }
@@ -546,7 +828,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
 void TweenManager::Apply(uint32_t slot, int loop, float progress) {
     const Cold& c = ColdAt(slot);
     if (c.motion == TweenMotion::Call || Gone(c)) return;
-    Ease ease = HotAt(slot).ease;
+    Ease ease = hot.ease[PosOf(slot)];
     float linear = (c.loopType == LoopType::Yoyo && (loop & 1)) ? 1 - progress : progress;
     float value[4];
     if (c.motion == TweenMotion::Punch || c.motion == TweenMotion::Shake) {
@@ -567,7 +849,8 @@ void TweenManager::Write(uint32_t slot, const float* value) {
     const Cold& c = ColdAt(slot);
     if (c.property) c.property->write(*c.target.Get(), value);
     else if (c.value) WriteValue(c.valueKind, c.value, value);
-    else setters[slot](value[0]);
+    else if (setters[slot].batch) CallSetter(setters[slot], value[0], changes);
+    else erasedSetters[slot](value[0]);
 }
 
 bool TweenManager::Invoke(uint32_t slot, Callback which) {
@@ -595,7 +878,7 @@ void TweenManager::SetCallback(uint32_t slot, Callback which, std::function<void
 void TweenManager::BuildPath(uint32_t slot) {
     Cold& c = ColdAt(slot);
     std::vector<float>& path = ExtrasOf(c).path;
-    int n = std::max(2, static_cast<int>(static_cast<float>(c.count) * HotAt(slot).duration));
+    int n = std::max(2, static_cast<int>(static_cast<float>(c.count) * hot.duration[PosOf(slot)]));
     path.resize(static_cast<size_t>(n) * 4);
     // Swings grow longer as they die down: swing i lasts i + 1 shares of the duration.
     float shares = static_cast<float>(n) * static_cast<float>(n + 1) / 2, sum = 0;
@@ -630,20 +913,20 @@ void TweenManager::ReleaseEnded() {
     ended.clear();
     // The records that stay close up in their order.
     size_t kept = 0;
-    for (size_t i = 0, n = hot.size(); i < n; ++i) {
+    for (size_t i = 0, n = hot.size; i < n; ++i) {
         uint32_t slot = slotOf[i];
-        if (hot[i].lane == Lane::Ended) {
+        if (hot.lane[i] == Lane::Ended) {
             ended.push_back(slot);
             continue;
         }
         if (kept != i) {
-            hot[kept] = hot[i];
+            hot.Move(kept, i);
             slotOf[kept] = slot;
             ColdAt(slot).pos = static_cast<uint32_t>(kept);
         }
         ++kept;
     }
-    hot.resize(kept);
+    hot.size = kept;
     slotOf.resize(kept);
     for (uint32_t slot : ended) Release(slot);
 }
@@ -652,8 +935,9 @@ void TweenManager::Release(uint32_t slot) {
     Cold& c = ColdAt(slot);
     // The slot is cleared before the captures die, as their destructors may ask for tweens.
     Ref<Object> target = std::move(c.target);
-    std::function<void(float)> setter = std::move(setters[slot]);
-    setters[slot] = nullptr;
+    std::function<void(float)> setter = std::move(erasedSetters[slot]);
+    erasedSetters[slot] = nullptr;
+    setters[slot] = {};
     uint32_t extra = c.extras;
     c = Cold{};
     setter = nullptr;

@@ -11,15 +11,20 @@
 // after the update has finished.
 //
 // Layout: what the update reads every frame (time, length, ease, the first value's ends and
-// where it goes) is a small record kept in update order, two to a cache line; everything else
-// of a slot (serial, loops, target, link, callbacks, the other values) is on the side and read
-// only when a tween starts, ends its last loop or has callbacks to call on the way. Lanes: a
-// running float tween is moved on by the update's own loop, its ease worked out inline and its
-// value written through a pointer or its setter (a bound or linked one checks their lives in a
-// cache line of its own); a running eased tween of an object's property (position, scale,
-// rotation, colour, alpha, fill) is moved on there too, with its ends, property and the lives
-// of its target and link in that line, asked for ahead. Both do their loop ends (restart,
-// yoyo) in the loop unless a step callback waits for them.
+// where it goes) is kept in update order, a column per field; everything else of a slot
+// (serial, loops, target, link, callbacks, the other values) is on the side and read only when
+// a tween starts, ends its last loop or has callbacks to call on the way. Lanes: running float
+// tweens next to each other in update order are moved on as a run, up to 128 at a time: their
+// times, shares and eased values a few at a time (one ease for the run, or each its own), then
+// their sinks in order: floats written through their pointers, setters kept in place (small
+// lambdas, see FloatSetter.h) called inline by their kind, a batch per kind, the others through
+// their std::function; a bound or linked one checks its lives, and one whose loop ends takes the
+// rest of its step, in its turn. A sink that kills or changes a tween has the rest of its run
+// worked out again from their records, so it is followed as if each tween were moved on alone.
+// A running eased tween of an object's property (position, scale, rotation, colour, alpha,
+// fill) is moved on by the update's loop too, with its ends, property and the lives of its
+// target and link in a cache line of its own, asked for ahead. Both do their loop ends
+// (restart, yoyo) in the lane unless a step callback waits for them.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +34,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/FloatSetter.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {
@@ -69,6 +75,7 @@ struct TweenDef {
     bool realTime = false;
     std::function<float()> getter;      // free float: read when the tween starts
     std::function<void(float)> setter;  // free float: receives every new value
+    InlineFloatSetter inlineSetter;     // free float: the same, kept in place (used when set)
     std::function<void()> action;       // Call: runs at the end of every loop
     // A free value written straight here (a float, Vec2 or Vec3, by `valueKind`) instead of
     // through a setter; with `readValue` its start is read from here when the tween starts.
@@ -121,7 +128,10 @@ private:
     // loop, their loop ends (restart, yoyo) too while nothing is to be called at them; a tween is
     // in one only while it has started and is a plain eased value with nothing to check or call
     // but its sink (and that its target and link are still there). See Refresh.
-    enum class Lane : uint8_t { Ended, General, FloatDirect, FloatSetter, Object };
+    enum class Lane : uint8_t { Ended, General, Object, FloatDirect, FloatSetter };
+    static constexpr bool IsFloatLane(Lane lane) {
+        return static_cast<uint8_t>(static_cast<uint8_t>(lane) - static_cast<uint8_t>(Lane::FloatDirect)) <= 1;
+    }
 
     // Hot::flags
     static constexpr uint8_t kRealTime = 1;   // runs on unscaled time
@@ -129,18 +139,32 @@ private:
     static constexpr uint8_t kYoyo = 4;       // lanes: each loop end turns the way round
     static constexpr uint8_t kChecked = 8;    // float lanes: bound or linked, see the slot's Reach
 
-    // The part of a tween the update reads every frame, in update order.
+    // The part of the tweens the update reads every frame, in update order: a column per field,
+    // so that a run of float tweens is moved on a few at a time (the columns grow together).
     struct Hot {
-        double elapsed = 0;  // seconds into the current loop
-        float duration = 0;
-        float from = 0, to = 0;  // the value's ends (float lanes)
-        Ease ease = kDefaultEase;
-        Lane lane = Lane::General;
-        uint8_t flags = 0;
+        double* elapsed = nullptr;  // seconds into the current loop
+        float* duration = nullptr;
+        float* from = nullptr;  // the value's ends (float lanes)
+        float* to = nullptr;
+        Ease* ease = nullptr;
+        Lane* lane = nullptr;
+        uint8_t* flags = nullptr;
         // Lanes: loop ends the lane may still do by itself before the general path takes the
         // next one (the last loop's end always goes there); see Sync.
-        uint8_t endsLeft = 0;
-        void* sink = nullptr;  // float lanes: the float, or the setter, written to; object lane: its Reach
+        uint8_t* endsLeft = nullptr;
+        void** sink = nullptr;              // float lanes: the float, or the setter's state; object lane: its Reach
+        FloatSetterBatch* batch = nullptr;  // float lanes: what writes the sink
+        size_t size = 0, capacity = 0;
+
+        Hot() = default;
+        Hot(const Hot&) = delete;
+        Hot& operator=(const Hot&) = delete;
+        ~Hot() { Free(); }
+        // A new record at the end, with the defaults of a tween that has not started.
+        void Add(float duration, uint8_t flags);
+        // Record `from` copied over record `to`.
+        void Move(size_t to, size_t from);
+        void Free();
     };
 
     // What the object lane reads besides the Hot record, one cache line per slot: a copy of the
@@ -215,8 +239,9 @@ private:
     // The running world's manager when the handle's tween is active in it, or null.
     static TweenManager* Live(const Tween& handle);
     Cold& ColdAt(uint32_t slot) const { return cold[slot]; }
-    // Not kept across a callback or a sink: making a tween may move every Hot record.
-    Hot& HotAt(uint32_t slot) { return hot[cold[slot].pos]; }
+    // The tween's record in the Hot columns. Not kept across a callback or a sink: making a
+    // tween may move every column.
+    uint32_t PosOf(uint32_t slot) const { return cold[slot].pos; }
     Extras& ExtrasOf(Cold& c);
     // The tween's target or its link has been freed: it ends without further callbacks.
     bool Gone(const Cold& c) const;
@@ -224,9 +249,24 @@ private:
     uint32_t AllocateSlot();
     void Refresh(uint32_t slot);
     Lane LaneFor(const Cold& c) const;
-    uint8_t LaneEnds(const Cold& c, const Hot& h) const;
+    uint8_t LaneEnds(const Cold& c, float duration) const;
     // Adds the loop ends the lane has done by itself to loopsDone.
     void Sync(uint32_t slot);
+    // Moves on the float lanes' tweens from `start`, up to the first that is in no float lane
+    // (at most kRunLength): first every value is worked out, a few at a time, then the sinks are
+    // written in order, setters of one kind in one batch. Returns where it stopped.
+    size_t RunFloats(size_t start, size_t n, float scaledSeconds, float realSeconds);
+    // Writes a run's values; a sink that changed the manager has the rest worked out again.
+    void ApplyRun(size_t start, size_t count, bool loopEnds);
+    // One float lane tween, from its record (its time already moved on).
+    void ApplyFloat(size_t pos);
+    // The same with its loop end, if it has one, and its lives checked.
+    void FinishFloat(size_t pos);
+    float FloatValue(size_t pos) const;
+    // Writes a float lane tween's sink.
+    void CallSink(size_t pos, float value);
+    // Something a float run waiting for its sinks may depend on has changed.
+    void Changed() { ++changes; }
     bool EndLoopInLane(size_t pos);
     void StepObject(size_t pos, double seconds);
     static void WriteReach(const Reach& r, float eased);
@@ -249,16 +289,26 @@ private:
     bool BeforeStart(uint32_t slot, const char* setting);
 
     World& world;
-    std::vector<Hot> hot;          // update order
+    Hot hot;                       // update order
     std::vector<uint32_t> slotOf;  // the slot of each Hot record
     Blocks<Cold, 8> cold;
-    Blocks<std::function<void(float)>, 8> setters;  // by slot, apart from the rest: called every frame
-    Blocks<Reach, 8> reaches;                       // by slot: the object lane's
+    Blocks<InlineFloatSetter, 8> setters;                 // by slot, apart from the rest: called every frame
+    Blocks<std::function<void(float)>, 8> erasedSetters;  // by slot: what the setters call when not in place
+    Blocks<Reach, 8> reaches;                             // by slot: the object lane's
     Blocks<Extras, 6> extras;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeExtras;
     std::vector<uint32_t> ended;  // scratch list of slots to free, kept to avoid allocation
     int activeCount = 0;
+    uint32_t changes = 0;  // see Changed
+    // A float run's values and sinks, kept here as the update never runs twice at once; short,
+    // so that they stay in the first cache level.
+    static constexpr size_t kRunLength = 128;
+    struct {
+        double elapsed[kRunLength];
+        float values[kRunLength];
+        uint64_t loopEnds[kRunLength / 64];  // a bit for each whose loop ends this frame
+    } run;
     bool anyEnded = false;  // since the last ReleaseEnded
     bool updating = false;
     bool closing = false;

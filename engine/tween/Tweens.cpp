@@ -220,6 +220,27 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
     return MakeFree("Float", std::move(def));
 }
 
+Tween To(std::function<float()> getter, const InlineFloatSetter& setter, float end, float duration,
+         Object* lifetimeTarget) {
+    TweenDef def;
+    def.getter = std::move(getter);
+    def.inlineSetter = setter;
+    def.end[0] = end;
+    def.duration = duration;
+    def.target = lifetimeTarget;
+    return MakeFree("To", std::move(def));
+}
+
+Tween Float(float from, float to, float duration, const InlineFloatSetter& onValue, Object* lifetimeTarget) {
+    TweenDef def;
+    def.inlineSetter = onValue;
+    def.from[0] = from;
+    def.end[0] = to;
+    def.duration = duration;
+    def.target = lifetimeTarget;
+    return MakeFree("Float", std::move(def));
+}
+
 Tween To(float* value, float end, float duration, Object* lifetimeTarget) {
     return Straight("To", value, TweenValue::Float, {end}, duration, lifetimeTarget);
 }

@@ -20,8 +20,10 @@
 //     Tweens::DelayedCall(5, [this] { OpenHome(); }, this);
 
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/FloatSetter.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine::Tweens {
@@ -83,6 +85,25 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
          Object* lifetimeTarget = nullptr);
 // A float from `from` to `to`, handed to onValue on every change.
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue, Object* lifetimeTarget = nullptr);
+
+// The same two with a small setter that copies as plain bytes (a lambda capturing a pointer,
+// `this` or a few references): it is kept in place and called without type erasure.
+Tween To(std::function<float()> getter, const InlineFloatSetter& setter, float end, float duration,
+         Object* lifetimeTarget = nullptr);
+Tween Float(float from, float to, float duration, const InlineFloatSetter& onValue, Object* lifetimeTarget = nullptr);
+
+template <class G, class S>
+requires InlineFloatSetterFn<std::remove_cvref_t<S>> && std::is_constructible_v<std::function<float()>, G> Tween
+To(G&& getter, S&& setter, float end, float duration, Object* lifetimeTarget = nullptr) {
+    return To(std::function<float()>(std::forward<G>(getter)), MakeInlineFloatSetter(setter), end, duration,
+              lifetimeTarget);
+}
+
+template <class S>
+requires InlineFloatSetterFn<std::remove_cvref_t<S>> Tween Float(float from, float to, float duration, S&& onValue,
+                                                                 Object* lifetimeTarget = nullptr) {
+    return Float(from, to, duration, MakeInlineFloatSetter(onValue), lifetimeTarget);
+}
 
 // A free value written straight to *value on every change, with no call in between: the
 // cheapest tween there is, for the many small values a scene animates. To reads the start from
