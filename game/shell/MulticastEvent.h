@@ -165,8 +165,9 @@ public:
         // without looking at them. Its state lives on its own stack, so raises in a row carry no
         // chain of loads and stores through the bus, and a handler that ends the bus leaves it
         // somewhere to report to.
-        OutermostRaise scope{this, {}};
-        raising = &scope.state;
+        RaiseState state;
+        raising = &state;
+        OutermostRaise scope{this, state};
         first->thunk(first, end, args...);
     }
 
@@ -254,9 +255,11 @@ private:
     bool Raising() const { return raising != nullptr && raising != &idleWithRemovals; }
 
     // Ends the outermost raise, also by exception.
+    // Apart from the state it points at, so that only the state is reachable from the handlers and
+    // the bus stays in a register across them.
     struct OutermostRaise {
         const MulticastEvent* event;
-        RaiseState state;
+        RaiseState& state;
         ~OutermostRaise() {
             if (state.outcome != kUnchanged) [[unlikely]]
                 Finish(event, state);
