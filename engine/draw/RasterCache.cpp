@@ -102,13 +102,19 @@ bool ReadEntry(const std::string& file, const std::string& name, uint64_t conten
 // Written under a temporary name and renamed, so that a reader sees the old entry or the new one.
 bool WriteEntry(const std::string& file, const std::string& name, uint64_t contentHash, SDL_Surface& s) {
     if (s.format->BytesPerPixel != 4 || !Is32BitFormat(s.format->format) || name.size() > kMaxNameLength) return false;
-    std::vector<uint8_t> pixels(static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4);
+    const size_t rowBytes = static_cast<size_t>(s.w) * 4;
+    const size_t pixelBytes = rowBytes * static_cast<size_t>(s.h);
+    // Rows with no gap between them are written as they are: no second copy of a large picture.
+    std::vector<uint8_t> packed;
     SDL_LockSurface(&s);
-    for (int y = 0; y < s.h; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * s.w * 4,
-                    static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch,
-                    static_cast<size_t>(s.w) * 4);
-    SDL_UnlockSurface(&s);
+    const uint8_t* pixels = static_cast<const uint8_t*>(s.pixels);
+    if (static_cast<size_t>(s.pitch) != rowBytes) {
+        packed.resize(pixelBytes);
+        for (int y = 0; y < s.h; ++y)
+            std::memcpy(packed.data() + static_cast<size_t>(y) * rowBytes, pixels + static_cast<ptrdiff_t>(y) * s.pitch,
+                        rowBytes);
+        pixels = packed.data();
+    }
     EntryHeader h{};
     std::memcpy(h.magic, kMagic, 4);
     h.version = kVersion;
@@ -117,16 +123,17 @@ bool WriteEntry(const std::string& file, const std::string& name, uint64_t conte
     h.pixelFormat = s.format->format;
     h.nameLength = static_cast<uint32_t>(name.size());
     h.contentHash = contentHash;
-    h.pixelHash = HashBytes(pixels.data(), pixels.size());
+    h.pixelHash = HashBytes(pixels, pixelBytes);
     std::string temp = file + ".part";
     bool ok = false;
     {
         File f(std::fopen(temp.c_str(), "wb"));
         ok = f && std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
              std::fwrite(name.data(), 1, name.size(), f.get()) == name.size() &&
-             std::fwrite(pixels.data(), 1, pixels.size(), f.get()) == pixels.size();
+             std::fwrite(pixels, 1, pixelBytes, f.get()) == pixelBytes;
         if (f && std::fclose(f.release()) != 0) ok = false;
     }
+    SDL_UnlockSurface(&s);
     std::error_code ec;
     if (ok) fs::rename(temp, file, ec);
     if (!ok || ec) fs::remove(temp, ec);
