@@ -14,7 +14,9 @@
 // textures_made, texture_peak_MiB (the most sprite texture pixels held at once), largest_texture_px,
 // and text_textures_made, text_peak_MiB for the texts, draw_calls_max and texture_changes_max
 // (the most draw calls, and draws from another texture than the one before, sent in one frame:
-// software GL keeps a record of the drawing state for each change until the frame is drawn).
+// software GL keeps a record of the drawing state for each change until the frame is drawn),
+// budget_MiB and textures_dropped_for_budget (the renderer's texture budget, and how many
+// textures went to keep within it; 0 when none had to).
 // A game that does not log a figure gives 0 for it.
 #include <benchmark/benchmark.h>
 
@@ -136,6 +138,11 @@ void BM_HomeAndTwoCelebrationsInAWindow(benchmark::State& state) {
         bool hasDraws = std::regex_search(log, d, draws);
         state.counters["draw_calls_max"] = hasDraws ? std::stod(d[1]) : 0;
         state.counters["texture_changes_max"] = hasDraws ? std::stod(d[2]) : 0;
+        std::smatch b;
+        std::regex budget(R"(Texture budget: ([\d.]+) MiB, (\d+) textures went to keep within it)");
+        bool hasBudget = std::regex_search(log, b, budget);
+        state.counters["budget_MiB"] = hasBudget ? std::stod(b[1]) : 0;
+        state.counters["textures_dropped_for_budget"] = hasBudget ? std::stod(b[2]) : 0;
     }
     state.SetLabel(std::getenv("SDL_RENDER_DRIVER"));
     if (!state.error_occurred()) fs::remove_all(work);
