@@ -20,7 +20,7 @@ namespace Engine {
 // a new ease...).
 using FloatSetterBatch = size_t (*)(void* const* states, const float* values, size_t n, const uint32_t& changes);
 
-struct alignas(32) InlineFloatSetter {
+struct InlineFloatSetter {
     FloatSetterBatch batch = nullptr;  // null: no setter
     alignas(8) unsigned char state[16] = {};
     // The state fits in a pointer and is handed over as one (so a tween keeps it in its record).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -119,29 +120,38 @@ uint32_t TweenManager::Blocks<T, Bits>::Add() {
 
 namespace {
 
+// Places a column of `capacity` T at `at` in a block, copying the first `size` of `column`.
 template <class T>
-void Grow(T*& column, size_t size, size_t capacity) {
-    T* grown = new T[capacity];
-    std::copy(column, column + size, grown);
-    delete[] column;
-    column = grown;
+void Place(std::byte*& at, T*& column, size_t size, size_t capacity) {
+    T* placed = reinterpret_cast<T*>(at);
+    if (size) std::memcpy(placed, column, size * sizeof(T));
+    column = placed;
+    at += capacity * sizeof(T);
 }
 
 }  // namespace
 
 void TweenManager::Hot::Add(float length, uint8_t flagsGiven) {
     if (size == capacity) {
-        capacity = std::max<size_t>(64, capacity * 2);
-        Grow(elapsed, size, capacity);
-        Grow(duration, size, capacity);
-        Grow(from, size, capacity);
-        Grow(to, size, capacity);
-        Grow(ease, size, capacity);
-        Grow(lane, size, capacity);
-        Grow(flags, size, capacity);
-        Grow(endsLeft, size, capacity);
-        Grow(sink, size, capacity);
-        Grow(batch, size, capacity);
+        // One block for all the columns, the widest first so that each stays aligned (the
+        // capacity is a multiple of 64).
+        const size_t grown = std::max<size_t>(64, capacity * 2);
+        constexpr size_t kRecord = sizeof(double) + 2 * sizeof(void*) + 3 * sizeof(float) + 4;
+        auto* fresh = static_cast<std::byte*>(::operator new (grown* kRecord, std::align_val_t{64}));
+        std::byte* at = fresh;
+        Place(at, elapsed, size, grown);
+        Place(at, sink, size, grown);
+        Place(at, batch, size, grown);
+        Place(at, duration, size, grown);
+        Place(at, from, size, grown);
+        Place(at, to, size, grown);
+        Place(at, ease, size, grown);
+        Place(at, lane, size, grown);
+        Place(at, flags, size, grown);
+        Place(at, endsLeft, size, grown);
+        if (block) ::operator delete (block, std::align_val_t{64});
+        block = fresh;
+        capacity = grown;
     }
     const size_t i = size++;
     elapsed[i] = 0;
@@ -169,16 +179,8 @@ void TweenManager::Hot::Move(size_t at, size_t i) {
 }
 
 void TweenManager::Hot::Free() {
-    delete[] elapsed;
-    delete[] duration;
-    delete[] from;
-    delete[] to;
-    delete[] ease;
-    delete[] lane;
-    delete[] flags;
-    delete[] endsLeft;
-    delete[] sink;
-    delete[] batch;
+    if (block) ::operator delete (block, std::align_val_t{64});
+    block = nullptr;
     elapsed = nullptr;
     duration = from = to = nullptr;
     ease = nullptr;
@@ -196,11 +198,9 @@ TweenManager::~TweenManager() {
     // Callbacks' captures are destroyed here and may still ask for tweens: they find none.
     closing = true;
     auto dyingCold = std::move(cold.blocks);
-    auto dyingSetters = std::move(erasedSetters.blocks);
     auto dyingExtras = std::move(extras.blocks);
     cold = {};
     setters = {};
-    erasedSetters = {};
     reaches = {};
     extras = {};
     hot.Free();
@@ -271,7 +271,6 @@ uint32_t TweenManager::AllocateSlot() {
         return slot;
     }
     setters.Add();
-    erasedSetters.Add();
     reaches.Add();
     return cold.Add();
 }
@@ -316,7 +315,7 @@ Tween TweenManager::Create(TweenDef def) {
     if (def.motion == TweenMotion::Shake) c.param = Clamp(c.param, 0, 180);
     if (def.getter) ExtrasOf(c).getter = std::move(def.getter);
     if (!c.value && def.inlineSetter.batch) setters[slot] = def.inlineSetter;
-    else if (!c.value) erasedSetters[slot] = std::move(def.setter);
+    else if (!c.value && def.setter) ExtrasOf(c).setter = std::move(def.setter);
     if (def.action) {
         c.present = Bit(ActionCall);
         ExtrasOf(c).callbacks[ActionCall] = std::move(def.action);
@@ -704,7 +703,7 @@ void TweenManager::Refresh(uint32_t slot) {
         hot.sink[pos] = setters[slot].State();
         hot.batch[pos] = setters[slot].batch;
     } else {
-        hot.sink[pos] = &erasedSetters[slot];
+        hot.sink[pos] = &extras[c.extras].setter;
         hot.batch[pos] = &CallErased;
     }
 }
@@ -850,7 +849,7 @@ void TweenManager::Write(uint32_t slot, const float* value) {
     if (c.property) c.property->write(*c.target.Get(), value);
     else if (c.value) WriteValue(c.valueKind, c.value, value);
     else if (setters[slot].batch) CallSetter(setters[slot], value[0], changes);
-    else erasedSetters[slot](value[0]);
+    else extras[c.extras].setter(value[0]);
 }
 
 bool TweenManager::Invoke(uint32_t slot, Callback which) {
@@ -935,12 +934,9 @@ void TweenManager::Release(uint32_t slot) {
     Cold& c = ColdAt(slot);
     // The slot is cleared before the captures die, as their destructors may ask for tweens.
     Ref<Object> target = std::move(c.target);
-    std::function<void(float)> setter = std::move(erasedSetters[slot]);
-    erasedSetters[slot] = nullptr;
     setters[slot] = {};
     uint32_t extra = c.extras;
     c = Cold{};
-    setter = nullptr;
     target.Reset();
     if (extra != kNoExtras) {
         Extras& x = extras[extra];
@@ -948,6 +944,7 @@ void TweenManager::Release(uint32_t slot) {
         x.path.clear();
         for (auto& fn : x.callbacks) fn = nullptr;
         x.getter = nullptr;
+        x.setter = nullptr;
         x.link.Reset();
         freeExtras.push_back(extra);
     }

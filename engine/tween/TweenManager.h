@@ -26,6 +26,7 @@
 // target and link in a cache line of its own, asked for ahead. Both do their loop ends
 // (restart, yoyo) in the lane unless a step callback waits for them.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -155,6 +156,7 @@ private:
         void** sink = nullptr;              // float lanes: the float, or the setter's state; object lane: its Reach
         FloatSetterBatch* batch = nullptr;  // float lanes: what writes the sink
         size_t size = 0, capacity = 0;
+        std::byte* block = nullptr;  // where the columns are
 
         Hot() = default;
         Hot(const Hot&) = delete;
@@ -216,8 +218,9 @@ private:
     struct Extras {
         std::function<void()> callbacks[CallCount];
         std::function<float()> getter;
-        std::vector<float> path;  // punches and shakes: per swing its end (share of the duration) and offset
-        Ref<Object> link;         // see Tween::SetLink
+        std::function<void(float)> setter;  // a free float's, when not kept in place
+        std::vector<float> path;            // punches and shakes: per swing its end (share of the duration) and offset
+        Ref<Object> link;                   // see Tween::SetLink
     };
 
     static constexpr uint32_t kNoExtras = UINT32_MAX;
@@ -292,9 +295,8 @@ private:
     Hot hot;                       // update order
     std::vector<uint32_t> slotOf;  // the slot of each Hot record
     Blocks<Cold, 8> cold;
-    Blocks<InlineFloatSetter, 8> setters;                 // by slot, apart from the rest: called every frame
-    Blocks<std::function<void(float)>, 8> erasedSetters;  // by slot: what the setters call when not in place
-    Blocks<Reach, 8> reaches;                             // by slot: the object lane's
+    Blocks<InlineFloatSetter, 8> setters;  // by slot, apart from the rest: called every frame
+    Blocks<Reach, 8> reaches;              // by slot: the object lane's
     Blocks<Extras, 6> extras;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeExtras;
