@@ -20,6 +20,10 @@ namespace {
 constexpr const char* kWindowTitle = "Pomko's Christmas";
 // A headless run without a script or --seconds still ends.
 constexpr double kHeadlessLimitSeconds = 3600;
+// Before the window of a first start: how long the first scene may take to show something, and
+// the time between its frames meanwhile.
+constexpr double kAskWaitSeconds = 0.1;
+constexpr double kAskPollSeconds = 0.002;
 }  // namespace
 
 GameApp::GameApp(AppOptions opts) : options(std::move(opts)) {}
@@ -79,7 +83,7 @@ void GameApp::SetUpRasterCache() {
         rasters.SetFolder((std::filesystem::path(world->Options().dataDir) / "raster_cache").string());
     if (options.headless) return;  // draws only for screenshots, which are always whole
     rasters.SetAsyncDraws(true);
-    rasters.PrefetchStartPictures(options.width, options.height);
+    startPicturesPrefetched = rasters.PrefetchStartPictures(options.width, options.height) > 0;
 }
 
 void GameApp::FirstFrameBeforeWindow() {
@@ -87,10 +91,30 @@ void GameApp::FirstFrameBeforeWindow() {
     // (which starts the services' checks) need not wait for it.
     if (scripted || !options.record.empty()) return;
     realClock = Engine::RealClock();
+    FrameBeforeWindow();
+    if (!startPicturesPrefetched) AskForFirstPictures();
+}
+
+void GameApp::FrameBeforeWindow() {
     double seconds = realClock.NextFrameSeconds();
     world->Frame(seconds);
     elapsed += seconds;
     LogFrame(0, 0, false);
+}
+
+void GameApp::AskForFirstPictures() {
+    // Nothing was made ahead (the first start on this screen): the first scene that shows
+    // something has its pictures asked for now, so that the workers make them while the window
+    // is made. The first scene shows nothing and hands over once the services have answered;
+    // the window waits for that a moment at most.
+    auto& display = world->System<Engine::Display>();
+    Stopwatch waited;
+    while (display.AskForPictures(options.width, options.height) == 0) {
+        if (waited.Seconds() >= kAskWaitSeconds || world->App().QuitRequested()) return;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kAskPollSeconds));
+        FrameBeforeWindow();
+    }
+    LogStep("pictures asked");
 }
 
 std::string GameApp::UsableDataFolder() {

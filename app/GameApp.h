@@ -13,9 +13,12 @@
 //
 // Start-up order of a window run (so that the first picture comes soon): the world, then the
 // pictures the last start showed first are read from the data folder's raster cache on worker
-// threads, and the first scene runs its first frame (the services start their checks) while the
-// window and its renderer are made. Sprites are then rasterised on workers while frames go on;
-// a draw still missing pictures is held back (RasterCache). --frame-log FILE writes each start-up
+// threads, and the first scene runs its first frame (the services start their checks) before the
+// window and its renderer are made. On a first start on this screen (nothing to read) frames go
+// on before the window until a scene shows something, at most 0.1 s, and the pictures it needs
+// are asked for at once, so that the workers make them while the window is made. Sprites are
+// then rasterised on workers while frames go on; a draw still missing pictures is held back
+// (RasterCache). --frame-log FILE writes each start-up
 // step and frame as a JSON line with its steady-clock time (ns), for the start-up benchmark.
 
 #include <chrono>
@@ -55,8 +58,11 @@ private:
     void Finish();
     void HoldToRealTime();
     void SetUpRasterCache();
-    // A window run's first frame, before the window is made.
+    // A window run's first frame, before the window is made; on a first start on this screen,
+    // also the frames until the first pictures are asked for (Display::AskForPictures).
     void FirstFrameBeforeWindow();
+    void FrameBeforeWindow();
+    void AskForFirstPictures();
     void OpenFrameLog();
     void LogStep(const char* step);
     void LogFrame(double updateMs, double drawMs, bool sceneLoaded);
@@ -83,6 +89,7 @@ private:
     Stopwatch runClock;
     bool scripted = false;
     bool readOnlyData = false;
+    bool startPicturesPrefetched = false;
     double elapsed = 0;
     int exitCode = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -9,8 +10,11 @@
 #include "engine/draw/DisplayBackend.h"
 #include "engine/draw/OffscreenBackend.h"
 #include "engine/draw/RasterCache.h"
+#include "engine/draw/Renderer.h"
 #include "engine/draw/ScreenMapping.h"
 #include "engine/draw/ScreenPainter.h"
+#include "engine/draw/SdlRenderer.h"
+#include "engine/draw/Sprite.h"
 #include "engine/draw/WindowBackend.h"
 #include "engine/input/Input.h"
 
@@ -92,6 +96,57 @@ void Display::Pace() {
     // A late frame does not make the next ones hurry to catch up.
     if (nextFrame < now - frame) nextFrame = now;
     if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+}
+
+namespace {
+
+// Passes on only what asks for pictures to an SdlRenderer that draws into a surface of one pixel.
+class PictureAsker : public Renderer {
+public:
+    explicit PictureAsker(SdlRenderer& inner) : inner(inner) {}
+    int Asked() const { return asked; }
+
+    int Width() const override { return inner.Width(); }
+    int Height() const override { return inner.Height(); }
+    void BeginFrame(Color) override {}
+    void SetClip(const SDL_Rect*) override {}
+    void DrawTriangles(SDL_Texture*, const SDL_Vertex*, int, const int*, int) override {}
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) override {
+        uint32_t argb = 0;
+        if (sprite.IsFlatColour(argb)) return nullptr;  // filled where drawn, never made on a worker
+        ++asked;
+        return inner.SpriteTexture(sprite, pixelSize);
+    }
+    SheetImage SpriteSheet(const SheetRequest& request) override {
+        ++asked;
+        return inner.SpriteSheet(request);
+    }
+    TextImage RenderText(const TextRequest&) override { return {}; }
+
+private:
+    SdlRenderer& inner;
+    int asked = 0;
+};
+
+}  // namespace
+
+int Display::AskForPictures(int width, int height) {
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* native = pixel ? SDL_CreateSoftwareRenderer(pixel) : nullptr;
+    int asked = 0;
+    if (native) {
+        // Sized and grouped as by an accelerated renderer, whatever this one is.
+        SdlRenderer sizes(native, false);
+        sizes.SetViewport({0, 0, std::max(1, width), std::max(1, height)});
+        PictureAsker asker(sizes);
+        ScreenMapping screen(sizes.Width(), sizes.Height());
+        world.Render();
+        for (ScreenPainter* painter : world.SystemsOfKind<ScreenPainter>()) painter->Paint(asker, screen);
+        asked = asker.Asked();
+    }
+    if (native) SDL_DestroyRenderer(native);
+    if (pixel) SDL_FreeSurface(pixel);
+    return asked;
 }
 
 bool Display::SaveScreenshot(const std::string& pngPath) {

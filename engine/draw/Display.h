@@ -52,6 +52,12 @@ public:
     void Present();
     // Draws the current state and writes it as a PNG (folders are created). False on failure.
     bool SaveScreenshot(const std::string& pngPath);
+    // Walks the world's painters as a window of width x height pixels with an accelerated renderer
+    // would draw them, drawing nothing, so that the pictures they need start on the raster workers
+    // (RasterCache async draws) before any window exists: the same pictures at the same sizes as
+    // that window's first draw takes. Texts and flat colours are left alone. Returns how many
+    // pictures were asked for (0: nothing to show yet).
+    int AskForPictures(int width, int height);
 
     // Screen pixels of the drawing area.
     int Width() const;

@@ -40,12 +40,10 @@ bool IsSoftware(SDL_Renderer* renderer) {
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r)
-    : renderer(r),
-      textures(r, TuningFor(IsSoftware(r))),
-      sheets(r, TuningFor(IsSoftware(r))),
-      texts(r, TuningFor(IsSoftware(r))),
-      software(IsSoftware(r)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : SdlRenderer(r, IsSoftware(r)) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, bool soft)
+    : renderer(r), textures(r, TuningFor(soft)), sheets(r, TuningFor(soft)), texts(r, TuningFor(soft)), software(soft) {
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     viewport = {0, 0, w, h};

@@ -31,6 +31,8 @@ class SdlRenderer : public Renderer {
 public:
     // Draws through `renderer`, which must outlive this object (destroy this first).
     explicit SdlRenderer(SDL_Renderer* renderer);
+    // The same, choosing sizes and sheets as for SDL's software renderer or not, whatever `renderer` is.
+    SdlRenderer(SDL_Renderer* renderer, bool software);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
