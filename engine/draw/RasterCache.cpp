@@ -166,19 +166,43 @@ void TrimFolder(const std::string& folder, uint64_t maxBytes) {
     }
 }
 
-// Writes `copy` (then frees it) as the entry `file` on the writer, after every urgent job.
-void QueueWrite(RasterWorker& writer, const std::string& file, const std::string& name, uint64_t contentHash,
-                SDL_Surface* copy, const std::string& folder, uint64_t maxBytes) {
+void WriteKept(const std::string& file, const std::string& name, uint64_t contentHash, SDL_Surface& picture,
+               const std::string& folder, uint64_t maxBytes) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    WriteEntry(file, name, contentHash, picture);
+    TrimFolder(folder, maxBytes);
+}
+
+uint64_t PictureBytes(const SDL_Surface& s) { return uint64_t(s.h) * uint64_t(s.pitch); }
+
+// Writes a copy of `picture` as the entry `file` on the writer, after every urgent job; the copy
+// counts in `backlog` until it is written and freed.
+void QueueWrite(RasterWorker& writer, std::atomic<uint64_t>& backlog, const std::string& file, const std::string& name,
+                uint64_t contentHash, const SDL_Surface& picture, const std::string& folder, uint64_t maxBytes) {
+    SDL_Surface* copy = SDL_DuplicateSurface(const_cast<SDL_Surface*>(&picture));
     if (!copy) return;
+    uint64_t bytes = PictureBytes(*copy);
+    backlog += bytes;
     writer.Run(
-        [=] {
-            std::error_code ec;
-            fs::create_directories(folder, ec);
-            WriteEntry(file, name, contentHash, *copy);
+        [=, &backlog] {
+            WriteKept(file, name, contentHash, *copy, folder, maxBytes);
             SDL_FreeSurface(copy);
-            TrimFolder(folder, maxBytes);
+            backlog -= bytes;
         },
         true);
+}
+
+// On a worker: its picture is kept as QueueWrite keeps it, unless the copies waiting for the
+// writer would then hold more than kWriteBacklogBytes. Then it is written here, from the picture
+// itself, before it is handed over: copies of large pictures never pile up in memory while the
+// first screens are made.
+void KeepFromWorker(RasterWorker& writer, std::atomic<uint64_t>& backlog, const std::string& file,
+                    const std::string& name, uint64_t contentHash, SDL_Surface& picture, const std::string& folder,
+                    uint64_t maxBytes) {
+    if (backlog.load() + PictureBytes(picture) <= RasterCache::kWriteBacklogBytes)
+        QueueWrite(writer, backlog, file, name, contentHash, picture, folder, maxBytes);
+    else WriteKept(file, name, contentHash, picture, folder, maxBytes);
 }
 
 std::string StartListFile(const std::string& folder, int w, int h) {
@@ -288,7 +312,7 @@ SDL_Surface* RasterCache::Finished(const Sprite& sprite, PixelSize size) {
         return nullptr;
     }
     ++delivered;
-    if (keep) KeepInFolder(key, sprite.ContentHash(), SDL_DuplicateSurface(s));
+    if (keep) KeepInFolder(key, sprite.ContentHash(), *s);
     return s;
 }
 
@@ -326,18 +350,19 @@ void RasterCache::Submit(const Sprite& sprite, const Key& key) {
     std::error_code ec;
     int bands = source->Bands(size);
     if (bands > 1 && !(keep && fs::exists(file, ec))) return SubmitBands(source, key, bands, file, keeper);
-    Workers().Run([source, key, file, owner, keeper, dir = folder, max = maxBytes, w = &world, size] {
-        auto d = std::make_shared<Delivery>();
-        d->key = key;
-        d->contentHash = source->ContentHash();
-        bool fromFolder = keeper && ReadEntry(file, key.name, d->contentHash, size, d->surface, d->damaged);
-        if (!fromFolder) d->surface = source->RasteriseNow(size, d->error);
-        if (!fromFolder && d->surface && keeper)
-            QueueWrite(*keeper, file, key.name, d->contentHash, SDL_DuplicateSurface(d->surface), dir, max);
-        w->Post([owner, d] {
-            if (auto alive = owner.lock()) (*alive)->Deliver(*d);
+    Workers().Run(
+        [source, key, file, owner, keeper, backlog = &writeBacklog, dir = folder, max = maxBytes, w = &world, size] {
+            auto d = std::make_shared<Delivery>();
+            d->key = key;
+            d->contentHash = source->ContentHash();
+            bool fromFolder = keeper && ReadEntry(file, key.name, d->contentHash, size, d->surface, d->damaged);
+            if (!fromFolder) d->surface = source->RasteriseNow(size, d->error);
+            if (!fromFolder && d->surface && keeper)
+                KeepFromWorker(*keeper, *backlog, file, key.name, d->contentHash, *d->surface, dir, max);
+            w->Post([owner, d] {
+                if (auto alive = owner.lock()) (*alive)->Deliver(*d);
+            });
         });
-    });
 }
 
 // The bands of one picture on their way: each worker puts its band in place; the last one hands
@@ -359,29 +384,29 @@ void RasterCache::SubmitBands(const std::shared_ptr<const Sprite>& source, const
     assembly->left = bands;
     std::weak_ptr<RasterCache*> owner = self;
     for (int band = 0; band < bands; ++band)
-        Workers().Run(
-            [source, assembly, band, bands, size, file, owner, keeper, dir = folder, max = maxBytes, w = &world] {
-                Delivery& d = *assembly->delivery;
-                if (d.surface && !assembly->failed) {
-                    std::string error;
-                    int top = 0, rows = 0;
-                    Sprite::BandRows(size, bands, band, top, rows);
-                    SDL_Surface* part = source->RasteriseBand(size, band, error);
-                    if ((!part || !Sprite::PlaceBand(*part, *d.surface, top)) && !assembly->failed.exchange(true))
-                        d.error = part ? "a band did not fit the picture" : error;
-                    if (part) SDL_FreeSurface(part);
-                }
-                if (assembly->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-                if (assembly->failed && d.surface) {
-                    SDL_FreeSurface(d.surface);
-                    d.surface = nullptr;
-                }
-                if (d.surface && keeper)
-                    QueueWrite(*keeper, file, d.key.name, d.contentHash, SDL_DuplicateSurface(d.surface), dir, max);
-                w->Post([owner, delivery = assembly->delivery] {
-                    if (auto alive = owner.lock()) (*alive)->Deliver(*delivery);
-                });
+        Workers().Run([source, assembly, band, bands, size, file, owner, keeper, backlog = &writeBacklog, dir = folder,
+                       max = maxBytes, w = &world] {
+            Delivery& d = *assembly->delivery;
+            if (d.surface && !assembly->failed) {
+                std::string error;
+                int top = 0, rows = 0;
+                Sprite::BandRows(size, bands, band, top, rows);
+                SDL_Surface* part = source->RasteriseBand(size, band, error);
+                if ((!part || !Sprite::PlaceBand(*part, *d.surface, top)) && !assembly->failed.exchange(true))
+                    d.error = part ? "a band did not fit the picture" : error;
+                if (part) SDL_FreeSurface(part);
+            }
+            if (assembly->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+            if (assembly->failed && d.surface) {
+                SDL_FreeSurface(d.surface);
+                d.surface = nullptr;
+            }
+            if (d.surface && keeper)
+                KeepFromWorker(*keeper, *backlog, file, d.key.name, d.contentHash, *d.surface, dir, max);
+            w->Post([owner, delivery = assembly->delivery] {
+                if (auto alive = owner.lock()) (*alive)->Deliver(*delivery);
             });
+        });
 }
 
 void RasterCache::Deliver(Delivery& d) {
@@ -412,8 +437,8 @@ void RasterCache::Deliver(Delivery& d) {
     }
 }
 
-void RasterCache::KeepInFolder(const Key& key, uint64_t contentHash, SDL_Surface* copy) {
-    QueueWrite(Writer(), EntryFile(key), key.name, contentHash, copy, folder, maxBytes);
+void RasterCache::KeepInFolder(const Key& key, uint64_t contentHash, const SDL_Surface& picture) {
+    QueueWrite(Writer(), writeBacklog, EntryFile(key), key.name, contentHash, picture, folder, maxBytes);
 }
 
 int RasterCache::PrefetchStartPictures(int screenWidth, int screenHeight) {

@@ -18,6 +18,7 @@
 // A world without this system rasterises where it draws, as before. Pictures that are one flat
 // colour (Sprite::IsFlatColour) are filled, never cached. Main thread only, but for the workers.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     static constexpr int64_t kReadyFrames = 600;
     // At most this many bytes of pictures wait in memory; the oldest go first.
     static constexpr uint64_t kReadyMaxBytes = 160ull << 20;
+    // Copies of pictures waiting to be written to the folder hold at most this many bytes; a
+    // worker's picture that does not fit is written by that worker before it is handed over.
+    static constexpr uint64_t kWriteBacklogBytes = 8ull << 20;
 
     explicit RasterCache(World& world);
     // Stops the workers (their unsent results are dropped).
@@ -129,7 +133,8 @@ private:
     void SubmitBands(const std::shared_ptr<const Sprite>& source, const Key& key, int bands, const std::string& file,
                      RasterWorker* keeper);
     void Deliver(Delivery& delivery);
-    void KeepInFolder(const Key& key, uint64_t contentHash, SDL_Surface* copy);
+    // Queues a copy of `picture` for the writer (the main thread's pictures).
+    void KeepInFolder(const Key& key, uint64_t contentHash, const SDL_Surface& picture);
     void WriteStartList(int screenWidth, int screenHeight);
     RasterWorker& Workers();
     RasterWorker& Writer();
@@ -154,6 +159,9 @@ private:
     bool arrivedSinceDraw = false;
     // Posted results hold this weakly: a result that arrives after the cache is gone is dropped.
     std::shared_ptr<RasterCache*> self;
+    // Bytes of the copies waiting for the writer (the workers and the writer change it); it
+    // outlives both.
+    std::atomic<uint64_t> writeBacklog{0};
     std::unique_ptr<RasterWorker> workers;
     std::unique_ptr<RasterWorker> writer;
 };

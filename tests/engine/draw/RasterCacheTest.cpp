@@ -272,6 +272,30 @@ TEST_F(RasterCacheTest, ALargePictureMadeInBandsOnTheWorkersIsTheOneMadeHereAndI
     for (SDL_Surface* s : {banded, here, kept}) SDL_FreeSurface(s);
 }
 
+// A worker's picture is kept whether its copy waits for the writer or, being larger than the
+// copies may hold, the worker writes it itself.
+TEST_F(RasterCacheTest, AWorkersPictureIsKeptWhetherItsCopyWaitsForTheWriterOrTheWorkerWritesIt) {
+    const PixelSize sizes[] = {{128, 96}, {1600, 1400}};
+    ASSERT_GT(uint64_t{1600} * 1400 * 4, RasterCache::kWriteBacklogBytes);
+    for (PixelSize size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_EQ(sprite->Bands(size), 1) << "one worker makes it whole";
+        cache->Prefetch(*sprite, size);
+    }
+    cache->WaitForWorkers();
+    EXPECT_EQ(Entries().size(), 2u);
+    StartWorld();
+    for (PixelSize size : sizes) {
+        SDL_Surface* kept = sprite->Rasterise(size);
+        SDL_Surface* fresh = Fresh(size);
+        EXPECT_TRUE(SamePixels(kept, fresh));
+        SDL_FreeSurface(kept);
+        SDL_FreeSurface(fresh);
+    }
+    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(RasterCacheTest, AStartListOfOddLinesPrefetchesOnlyWhatIsThere) {
     WriteAll(root / "keep" / "start_800x600.list",
              "90 68 test/picture\n0 10 test/picture\n99999 5 test/picture\nx y z\n10 10 test/gone\n\n");
