@@ -18,6 +18,7 @@ SDL_Color DrawContext::ToSdl(Color c) {
 }
 
 void DrawContext::SetObject(const Mat4& worldMatrix, float alpha) {
+    shownMesh = nullptr;
     objectMatrix = worldMatrix;
     groupAlpha = alpha;
 }
@@ -31,23 +32,22 @@ void DrawContext::SetClip(int id, const SDL_Rect* clip) {
     renderer.SetClip(clip);
 }
 
-bool DrawContext::Shows(const Mesh& mesh) const {
+bool DrawContext::Shows(const Mesh& mesh) {
+    shownMesh = nullptr;
     if (mesh.vertices.empty()) return false;
-    Vec2 lo = mesh.vertices.front().position, hi = lo;
+    shown.clear();
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
     for (const MeshVertex& v : mesh.vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+        Vec2 p = mapping.WorldToScreen(objectMatrix.MultiplyPoint({v.position.x, v.position.y, 0}));
+        shown.push_back(p);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    Vec2 half{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
-    Vec2 centre = mapping.WorldToScreen(objectMatrix.MultiplyPoint({lo.x + half.x, lo.y + half.y, 0}));
-    const float(&m)[4][4] = objectMatrix.m;
-    float ppu = mapping.PixelsPerWorldUnit();
-    // A pixel more each way: filtering at a quad's edge reaches just past it.
-    float w = (std::fabs(m[0][0]) * half.x + std::fabs(m[0][1]) * half.y) * ppu + 1.0f;
-    float h = (std::fabs(m[1][0]) * half.x + std::fabs(m[1][1]) * half.y) * ppu + 1.0f;
+    shownMesh = &mesh;
     SDL_Rect area = clipped ? clipRect : SDL_Rect{0, 0, renderer.Width(), renderer.Height()};
-    return centre.x + w > static_cast<float>(area.x) && centre.x - w < static_cast<float>(area.x + area.w) &&
-           centre.y + h > static_cast<float>(area.y) && centre.y - h < static_cast<float>(area.y + area.h);
+    // A pixel more each way: filtering at a quad's edge reaches just past it.
+    return hi.x + 1 > static_cast<float>(area.x) && lo.x - 1 < static_cast<float>(area.x + area.w) &&
+           hi.y + 1 > static_cast<float>(area.y) && lo.y - 1 < static_cast<float>(area.y + area.h);
 }
 
 Vec2 DrawContext::PixelSize(Vec2 localSize) const {
@@ -64,33 +64,44 @@ void DrawContext::Use(SDL_Texture* texture) {
 }
 
 void DrawContext::DrawMesh(const Mesh& mesh, SDL_Texture* texture, Color color) {
-    DrawMesh(mesh, objectMatrix, texture, color);
+    bool known = &mesh == shownMesh && shown.size() == mesh.vertices.size();
+    shownMesh = nullptr;
+    DrawMeshAt(mesh, objectMatrix, known ? shown.data() : nullptr, texture, color);
 }
 
 void DrawContext::DrawMesh(const Mesh& mesh, const Mat4& localToWorld, SDL_Texture* texture, Color color) {
+    DrawMeshAt(mesh, localToWorld, nullptr, texture, color);
+}
+
+void DrawContext::DrawMeshAt(const Mesh& mesh, const Mat4& localToWorld, const Vec2* screen, SDL_Texture* texture,
+                             Color color) {
     if (mesh.Empty() || color.a <= 0) return;
     static const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
     if (renderer.SnapsToPixels() && mesh.vertices.size() == 4 &&
         std::equal(mesh.indices.begin(), mesh.indices.end(), quadIndices, quadIndices + 6)) {
-        DrawSoftwareQuad(mesh, localToWorld, texture, color);
+        DrawSoftwareQuad(mesh, localToWorld, screen, texture, color);
         return;
     }
     Use(texture);
     SDL_Color c = ToSdl(color);
     int base = static_cast<int>(vertices.size());
-    for (const MeshVertex& v : mesh.vertices) {
-        Vec2 p = mapping.WorldToScreen(localToWorld.MultiplyPoint({v.position.x, v.position.y, 0}));
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const MeshVertex& v = mesh.vertices[i];
+        Vec2 p =
+            screen ? screen[i] : mapping.WorldToScreen(localToWorld.MultiplyPoint({v.position.x, v.position.y, 0}));
         vertices.push_back({{p.x, p.y}, c, {v.uv.x, v.uv.y}});
     }
     for (int i : mesh.indices) indices.push_back(base + i);
 }
 
-void DrawContext::DrawSoftwareQuad(const Mesh& mesh, const Mat4& localToWorld, SDL_Texture* texture, Color color) {
+void DrawContext::DrawSoftwareQuad(const Mesh& mesh, const Mat4& localToWorld, const Vec2* screen, SDL_Texture* texture,
+                                   Color color) {
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const MeshVertex& mv = mesh.vertices[static_cast<size_t>(i)];
-        Vec2 p = mapping.WorldToScreen(localToWorld.MultiplyPoint({mv.position.x, mv.position.y, 0}));
+        Vec2 p =
+            screen ? screen[i] : mapping.WorldToScreen(localToWorld.MultiplyPoint({mv.position.x, mv.position.y, 0}));
         v[i] = {{p.x, p.y}, c, {mv.uv.x, mv.uv.y}};
     }
     // From the top-left corner, clockwise on screen: the order in which SDL's software renderer

@@ -38,8 +38,10 @@ public:
     // Whether any of `mesh` (in the current object's local space) can land on the screen, inside
     // the clip (its screen-aligned bounds through the object's matrix, a pixel wider). A graphic
     // whose mesh does not show skips its draw and asks for no texture, so that a picture scrolled
-    // out of sight (the far tiles of a wide room) holds none.
-    bool Shows(const Mesh& mesh) const;
+    // out of sight (the far tiles of a wide room) holds none. The screen positions worked out here
+    // serve the next DrawMesh(mesh, texture, color) of the same mesh on the same object, which must
+    // not change in between.
+    bool Shows(const Mesh& mesh);
     // Screen pixels covered by a local extent of the current object, through its scale (the same
     // whatever its rotation, so that a turning picture keeps its texture).
     Vec2 PixelSize(Vec2 localSize) const;
@@ -61,7 +63,10 @@ public:
 
 private:
     void Use(SDL_Texture* texture);
-    void DrawSoftwareQuad(const Mesh& mesh, const Mat4& localToWorld, SDL_Texture* texture, Color color);
+    // `screen`: the vertices' screen positions when known already (null: worked out here).
+    void DrawMeshAt(const Mesh& mesh, const Mat4& localToWorld, const Vec2* screen, SDL_Texture* texture, Color color);
+    void DrawSoftwareQuad(const Mesh& mesh, const Mat4& localToWorld, const Vec2* screen, SDL_Texture* texture,
+                          Color color);
     void SnapToTexture(SDL_Vertex* quad, SDL_Texture* texture);
 
     Renderer& renderer;
@@ -71,6 +76,9 @@ private:
     int clipId = 0;
     bool clipped = false;
     SDL_Rect clipRect{0, 0, 0, 0};
+    // The mesh Shows() last looked at on this object, and its vertices on screen.
+    const Mesh* shownMesh = nullptr;
+    std::vector<Vec2> shown;
     SDL_Texture* batchTexture = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

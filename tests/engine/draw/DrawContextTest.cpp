@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/draw/DrawContext.h"
 #include "engine/draw/Mesh.h"
@@ -17,9 +19,12 @@ public:
     int Height() const override { return 1080; }
     void BeginFrame(Color) override {}
     void SetClip(const SDL_Rect*) override {}
-    void DrawTriangles(SDL_Texture*, const SDL_Vertex*, int, const int*, int) override {}
+    void DrawTriangles(SDL_Texture*, const SDL_Vertex* v, int count, const int*, int) override {
+        drawn.assign(v, v + count);
+    }
     SDL_Texture* SpriteTexture(const Sprite&, Vec2) override { return nullptr; }
     TextImage RenderText(const TextRequest&) override { return {}; }
+    std::vector<SDL_Vertex> drawn;  // the last batch's vertices
 };
 
 // An object `at` canvas units from the screen's centre (y up), turned by `degrees`.
@@ -64,6 +69,32 @@ TEST(DrawContextTest, AMeshShowsWhenAnyOfItCanLandOnTheScreenInsideTheClip) {
     }
     DrawContext context(renderer, ScreenMapping(1920, 1080));
     EXPECT_FALSE(context.Shows(Mesh{})) << "an empty mesh";
+}
+
+// Shows works out the mesh's screen positions and the draw after it uses them: they must be those
+// of the object drawn, not of the one before.
+TEST(DrawContextTest, ADrawAfterShowsIsWhereTheObjectIsNowAndADrawWithoutItToo) {
+    BlankRenderer renderer;
+    Mesh square;
+    square.AddQuad({-50, -50}, {50, 50}, {0, 1}, {1, 0});
+    DrawContext context(renderer, ScreenMapping(1920, 1080));
+    auto leftmost = [&] {
+        context.Flush();
+        float x = 1e9f;
+        for (const SDL_Vertex& v : renderer.drawn) x = std::min(x, v.position.x);
+        return x;
+    };
+    context.SetObject(Placed({0, 0}, 0), 1);
+    ASSERT_TRUE(context.Shows(square));
+    context.DrawMesh(square, nullptr, Color{1, 1, 1, 1});
+    EXPECT_FLOAT_EQ(leftmost(), 910);
+    context.SetObject(Placed({200, 0}, 0), 1);
+    context.DrawMesh(square, nullptr, Color{1, 1, 1, 1});
+    EXPECT_FLOAT_EQ(leftmost(), 1110) << "moved since Shows looked";
+    ASSERT_TRUE(context.Shows(square));
+    context.DrawMesh(square, nullptr, Color{1, 1, 1, 1});
+    context.DrawMesh(square, Placed({-200, 0}, 0), nullptr, Color{1, 1, 1, 1});
+    EXPECT_FLOAT_EQ(leftmost(), 710) << "a draw through another matrix";
 }
 
 }  // namespace
