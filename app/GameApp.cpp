@@ -96,10 +96,13 @@ void GameApp::FirstFrameBeforeWindow() {
 }
 
 void GameApp::FrameBeforeWindow() {
+    auto start = std::chrono::steady_clock::now();
+    std::string scene = frameLog ? world->ActiveScene().Name() : "";
     double seconds = realClock.NextFrameSeconds();
     world->Frame(seconds);
     elapsed += seconds;
-    LogFrame(0, 0, false);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    LogFrame(ms, 0, frameLog && world->ActiveScene().Name() != scene);
 }
 
 void GameApp::AskForFirstPictures() {
