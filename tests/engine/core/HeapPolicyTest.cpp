@@ -13,7 +13,8 @@ using namespace Engine;
 
 namespace {
 
-#if defined(__GLIBC__)
+// glibc's own heap only: a sanitizer's allocator keeps its own figures.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // A picture freed on the main thread after a worker made it must not teach the heap to keep the
 // next large block in a thread's heap, where its pages would outlive it.
 TEST(HeapPolicy, ALargeBlockKeepsItsOwnMappingAfterALargerOneIsFreed) {
