@@ -323,10 +323,11 @@ def run_many(game, work, tables, seeds, actions, sizes, jobs):
     return not failures
 
 
-def kill_test(game, work, times, seed):
+def kill_test(game, work, times, seed, real_time=False):
     """Kills the game at random moments around its saves (the first-run save, the save after an
     unreadable record is set aside, the save at quit) and checks that prefs.json is then the old
-    or the new complete file and that the next start is clean."""
+    or the new complete file and that the next start is clean. Held to real time, the saves go
+    through the store's writer thread; a --fast run writes them in place."""
     rng = random.Random(seed)
     size = (1920, 1080)
     script = Path(work) / "kill.jsonl"
@@ -334,7 +335,7 @@ def kill_test(game, work, times, seed):
     unreadable = json.dumps({"Data": "{broken", "show_ads_count": 3})
     failures = []
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    cmd = [game, "--headless", "--fast", "--script", str(script), "--data-dir"]
+    cmd = [game, "--headless"] + ([] if real_time else ["--fast"]) + ["--script", str(script), "--data-dir"]
     # When the first save lands and when the run ends (the save at quit): a third of the kills
     # fall around each, a third anywhere.
     data = fresh_data_dir(work, "kill-measure")
@@ -398,6 +399,7 @@ def main():
     ap.add_argument("--size", default="1920x1080", help="run: the screen size")
     ap.add_argument("--sizes", default="1920x1080,1440x1080", help="modes: screen sizes")
     ap.add_argument("--times", type=int, default=40, help="kill: how many kills")
+    ap.add_argument("--real-time", action="store_true", help="kill: hold the runs to real time, so saves go through the writer thread")
     ap.add_argument("--jobs", type=int, default=1, help="modes: runs played at once")
     args = ap.parse_args()
     game = str(Path(args.game).resolve())
@@ -427,7 +429,7 @@ def main():
             seeds = [int(s) for s in args.seeds.split(",")]
             sizes = [parse_size(s) for s in args.sizes.split(",")]
             return 0 if run_many(game, work, tables, seeds, args.actions, sizes, args.jobs) else 1
-        return 0 if kill_test(game, work, args.times, args.seed) else 1
+        return 0 if kill_test(game, work, args.times, args.seed, args.real_time) else 1
     except RunFailed as e:
         print(f"FAIL: {e}", flush=True)
         return 1
