@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "NullRenderer.h"
 
 #include <atomic>
 #include <chrono>
@@ -125,19 +126,6 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate200ObjectTemplate)->Unit(benchmark::kMicrosecond);
-
-class NullRenderer : public Renderer {
-public:
-    int Width() const override { return 1920; }
-    int Height() const override { return 1080; }
-    void BeginFrame(Color) override {}
-    void SetClip(const SDL_Rect*) override {}
-    void DrawTriangles(SDL_Texture*, const SDL_Vertex* vertices, int, const int*, int) override {
-        benchmark::DoNotOptimize(vertices);
-    }
-    SDL_Texture* SpriteTexture(const Sprite&, Vec2) override { return nullptr; }
-    TextImage RenderText(const TextRequest&) override { return {}; }
-};
 
 void BM_DrawCanvasOf2000StillImages(benchmark::State& state) {
     constexpr int kImages = 2000;

@@ -6,6 +6,8 @@
 //  - the walk and geometry alone, with a renderer that draws nothing.
 #include <benchmark/benchmark.h>
 
+#include "NullRenderer.h"
+
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -22,19 +24,6 @@ using namespace Engine;
 namespace {
 
 constexpr int kSprites = 2000;
-
-class NullRenderer : public Renderer {
-public:
-    int Width() const override { return 1920; }
-    int Height() const override { return 1080; }
-    void BeginFrame(Color) override {}
-    void SetClip(const SDL_Rect*) override {}
-    void DrawTriangles(SDL_Texture*, const SDL_Vertex*, int vertexCount, const int*, int) override {
-        benchmark::DoNotOptimize(vertexCount);
-    }
-    SDL_Texture* SpriteTexture(const Sprite&, Vec2) override { return nullptr; }
-    TextImage RenderText(const TextRequest&) override { return {}; }
-};
 
 // A canvas with kSprites pictures scattered over the screen, `turnedPercent` of them turned.
 std::unique_ptr<World> SpriteWorld(int turnedPercent) {

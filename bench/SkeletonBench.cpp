@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "NullRenderer.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -71,21 +72,6 @@ void BM_HundredCharactersUpdateAndApply(benchmark::State& bench) {
 }
 BENCHMARK(BM_HundredCharactersUpdateAndApply)->Unit(benchmark::kMicrosecond);
 
-// Counts the triangles it is given and draws nothing.
-class NullRenderer : public Renderer {
-public:
-    long triangles = 0;
-    int Width() const override { return 1920; }
-    int Height() const override { return 1080; }
-    void BeginFrame(Color) override {}
-    void SetClip(const SDL_Rect*) override {}
-    void DrawTriangles(SDL_Texture*, const SDL_Vertex*, int, const int*, int indexCount) override {
-        triangles += indexCount / 3;
-    }
-    SDL_Texture* SpriteTexture(const Sprite&, Vec2) override { return reinterpret_cast<SDL_Texture*>(this); }
-    TextImage RenderText(const TextRequest&) override { return {}; }
-};
-
 void BM_HundredCharactersBuildTriangles(benchmark::State& bench) {
     Log::SetEchoToStderr(false);
     World world(WorldOptions{.assetsDir = POMKO_ASSETS_DIR, .logToFile = false});
@@ -105,6 +91,7 @@ void BM_HundredCharactersBuildTriangles(benchmark::State& bench) {
     }
     world.Frame(1.0 / 60.0);
     NullRenderer renderer;
+    renderer.standInTextures = true;
     DrawContext context(renderer, ScreenMapping(1920, 1080));
     for (auto* g : graphics) g->Draw(context);  // loads the sprites once
     context.Flush();
