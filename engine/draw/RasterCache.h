@@ -80,6 +80,8 @@ public:
     // False while a draw is held back and no picture has arrived since: drawing again would show
     // nothing new (until the hold runs out).
     bool DrawWanted() const;
+    // True while the last draw is held back for pictures still being made.
+    bool Holding() const { return holding; }
     // The frame (Time::frameCount) of the first whole picture drawn, or -1.
     int64_t FirstWholePictureFrame() const { return firstWholeFrame; }
     // The display, after showing (or holding back) a draw: notes the time, and when the first
