@@ -67,7 +67,6 @@ void Display::DrawTo(DisplayBackend& target) {
     ScreenMapping screen(renderer.Width(), renderer.Height());
     for (ScreenPainter* painter : world.SystemsOfKind<ScreenPainter>()) painter->Paint(renderer, screen);
     renderer.EndFrame();
-    ++framesDrawn;
 }
 
 void Display::Present() {
@@ -78,14 +77,8 @@ void Display::Present() {
     // arrives, drawing again would only take time from the workers.
     RasterCache* rasters = world.FindSystem<RasterCache>();
     if (!rasters || rasters->DrawWanted()) {
-        // While a draw is held back its pictures are only asked for: a GL driver keeps every draw
-        // that was not shown until the next one that is, so drawing each held frame would pile
-        // them up (megabytes a frame) and the first shown frame would pay for all of them.
-        bool ready = !rasters || !rasters->Holding() || AskedAllPictures(*backend, *rasters);
-        if (ready) {
-            DrawTo(*backend);
-            if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
-        }
+        DrawTo(*backend);
+        if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
         if (rasters) rasters->MarkShown();
     }
     if (mode == DisplayMode::Window) {
@@ -110,8 +103,7 @@ namespace {
 // Passes on only what asks for pictures to an SdlRenderer that draws into a surface of one pixel.
 class PictureAsker : public Renderer {
 public:
-    // `withTexts`: texts are made as well (the screen's own renderer keeps them for its next draw).
-    explicit PictureAsker(SdlRenderer& inner, bool withTexts = false) : inner(inner), withTexts(withTexts) {}
+    explicit PictureAsker(SdlRenderer& inner) : inner(inner) {}
     int Asked() const { return asked; }
 
     int Width() const override { return inner.Width(); }
@@ -129,13 +121,10 @@ public:
         ++asked;
         return inner.SpriteSheet(request);
     }
-    TextImage RenderText(const TextRequest& request) override {
-        return withTexts ? inner.RenderText(request) : TextImage{};
-    }
+    TextImage RenderText(const TextRequest&) override { return {}; }
 
 private:
     SdlRenderer& inner;
-    bool withTexts = false;
     int asked = 0;
 };
 
@@ -158,16 +147,6 @@ int Display::AskForPictures(int width, int height) {
     if (native) SDL_DestroyRenderer(native);
     if (pixel) SDL_FreeSurface(pixel);
     return asked;
-}
-
-bool Display::AskedAllPictures(DisplayBackend& target, RasterCache& rasters) {
-    SdlRenderer& renderer = target.Renderer();
-    PictureAsker asker(renderer, true);
-    ScreenMapping screen(renderer.Width(), renderer.Height());
-    for (ScreenPainter* painter : world.SystemsOfKind<ScreenPainter>()) painter->Paint(asker, screen);
-    // A frame of the renderer's own, so that what was asked for counts as drawn on it.
-    renderer.EndFrame();
-    return rasters.EndDraw(Width(), Height());
 }
 
 bool Display::SaveScreenshot(const std::string& pngPath) {

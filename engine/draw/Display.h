@@ -17,7 +17,6 @@
 // from 4:3 to 21:9 (bars beyond), the canvas height (1080 units) fits the window's height.
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,6 @@
 namespace Engine {
 
 class DisplayBackend;
-class RasterCache;
 
 enum class DisplayMode { None, Offscreen, Window };
 
@@ -67,17 +65,12 @@ public:
     DisplayMode Mode() const { return mode; }
     // The renderer's name ("opengl", "software", "offscreen software"), or "none".
     std::string RendererName() const;
-    // Frames drawn into the window or picture so far (a held-back frame only asks for pictures).
-    int64_t FramesDrawn() const { return framesDrawn; }
 
     // Fills the drawing area before the canvases are drawn.
     Color clearColor = Color::Black();
 
 private:
     void DrawTo(DisplayBackend& backend);
-    // Walks the painters as `target` would draw them, drawing nothing: true when the draw may be
-    // shown now (RasterCache::EndDraw).
-    bool AskedAllPictures(DisplayBackend& target, RasterCache& rasters);
     void Pace();
     void PublishSize();
 
@@ -86,7 +79,6 @@ private:
     DisplayOptions options;
     std::unique_ptr<DisplayBackend> backend;
     std::chrono::steady_clock::time_point nextFrame{};
-    int64_t framesDrawn = 0;
 };
 
 }  // namespace Engine

@@ -326,7 +326,10 @@ SDL_Surface* RasterCache::ForDraw(const Sprite& sprite, PixelSize size, bool& pe
     if (failed.count(key)) return nullptr;
     if (!inFlight.count(key)) Submit(sprite, key);
     pending = true;
-    if (!standIn) ++pendingThisDraw;
+    if (!standIn) {
+        ++pendingThisDraw;
+        missingThisDraw.push_back(key);
+    }
     return nullptr;
 }
 
@@ -485,14 +488,19 @@ void RasterCache::WriteStartList(int screenWidth, int screenHeight) {
 }
 
 bool RasterCache::DrawWanted() const {
-    if (!holding || arrivedSinceDraw) return true;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - holdingSince).count() >= kHoldSeconds;
+    if (!holding) return true;
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - holdingSince).count() >= kHoldSeconds)
+        return true;
+    if (!arrivedSinceDraw) return false;
+    return std::none_of(heldFor.begin(), heldFor.end(), [this](const Key& key) { return inFlight.count(key) > 0; });
 }
 
 bool RasterCache::EndDraw(int screenWidth, int screenHeight) {
     arrivedSinceDraw = false;
     lastDrawPending = pendingThisDraw;
     pendingThisDraw = 0;
+    heldFor.swap(missingThisDraw);
+    missingThisDraw.clear();
     auto now = std::chrono::steady_clock::now();
     if (lastDrawPending == 0) {
         holding = false;
@@ -523,6 +531,7 @@ void RasterCache::WaitForWorkers() {
 void RasterCache::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Render) {
         pendingThisDraw = 0;
+        missingThisDraw.clear();
         return;
     }
     if (phase != FramePhase::EndOfFrame || ready.empty()) return;

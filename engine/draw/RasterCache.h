@@ -77,11 +77,12 @@ public:
     // for kHoldSeconds already). The first whole picture is noted and its list written.
     bool EndDraw(int screenWidth, int screenHeight);
     int PendingInLastDraw() const { return lastDrawPending; }
-    // False while a draw is held back and no picture has arrived since: drawing again would show
-    // nothing new (until the hold runs out).
+    // False while a draw is held back and a picture it waits for is still being made (until the
+    // hold runs out). Each held draw is drawn and not shown: with a GL driver it stays queued
+    // until the next draw shown, so one per picture arriving would pile up frames of work.
     bool DrawWanted() const;
-    // True while the last draw is held back for pictures still being made.
-    bool Holding() const { return holding; }
+    // Pictures being made on the workers.
+    size_t InFlightCount() const { return inFlight.size(); }
     // The frame (Time::frameCount) of the first whole picture drawn, or -1.
     int64_t FirstWholePictureFrame() const { return firstWholeFrame; }
     // The display, after showing (or holding back) a draw: notes the time, and when the first
@@ -151,6 +152,9 @@ private:
     std::vector<Key> startPictures;
     std::unordered_set<Key, KeyHash> startPictureSet;
     int pendingThisDraw = 0;
+    // What this draw and the last held one found missing (without a stand-in).
+    std::vector<Key> missingThisDraw;
+    std::vector<Key> heldFor;
     int lastDrawPending = 0;
     int delivered = 0;
     int64_t firstWholeFrame = -1;

@@ -99,30 +99,4 @@ TEST_F(AskForPictures, TheWindowsFirstDrawFindsThemMade) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-// A frame held back for a missing picture only asks for its pictures: nothing is drawn into the
-// screen until the draw can be shown (a GL driver would keep every unshown draw until then).
-TEST_F(AskForPictures, HeldFramesAskWithoutDrawingUntilTheDrawCanBeShown) {
-    Display& display = world->System<Display>();
-    ASSERT_TRUE(display.Open({.mode = DisplayMode::Offscreen, .width = 640, .height = 360}));
-    Add("demo/ball", {-300, 0}, {300, 300});
-    world->Frame(1.0 / 60);
-    display.Present();
-    EXPECT_EQ(display.FramesDrawn(), 1);  // drawn, found the ball missing, and held back
-    EXPECT_TRUE(cache->Holding());
-    cache->WaitForWorkers();
-    Add("demo/ring", {300, 0}, {128, 128});  // asked for by the next frame, still missing after it
-    world->Frame(1.0 / 60);                  // the ball arrives
-    display.Present();
-    EXPECT_EQ(display.FramesDrawn(), 1);
-    EXPECT_EQ(cache->PendingInLastDraw(), 1);
-    cache->WaitForWorkers();
-    world->Frame(1.0 / 60);
-    display.Present();
-    EXPECT_EQ(display.FramesDrawn(), 2);  // whole: drawn and shown
-    EXPECT_FALSE(cache->Holding());
-    display.Present();
-    EXPECT_EQ(display.FramesDrawn(), 3);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-}
-
 }  // namespace

@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -209,6 +211,43 @@ TEST_F(RasterCacheTest, AsyncDrawsWaitForTheWorkerAndAreHeldBackMeanwhile) {
     EXPECT_TRUE(Entries().empty());
     SDL_FreeSurface(drawn);
     SDL_FreeSurface(fresh);
+}
+
+// A picture that takes the rasteriser a while: many stroked circles.
+std::string BusyPicture() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)";
+    for (int i = 0; i < 150; ++i)
+        svg += "<circle cx=\"" + std::to_string(i * 37 % 100) + "\" cy=\"" + std::to_string(i * 61 % 100) + "\" r=\"" +
+               std::to_string(5 + i % 20) + "\" fill=\"#4080c0\" stroke=\"#2b2233\" stroke-width=\"1.5\"/>";
+    return svg + "</svg>";
+}
+
+// A held draw is drawn again once everything it waited for is there, not at each picture that
+// arrives: every draw held back costs a GL driver a queued frame until one is shown.
+TEST_F(RasterCacheTest, AHeldDrawWaitsForAllItsPicturesNotTheFirstToArrive) {
+    WriteAll(root / "assets" / "sprites" / "test" / "busy.svg", BusyPicture());
+    StartWorld("");
+    cache->SetAsyncDraws(true);
+    auto busy = Sprite::Load("test/busy");
+    ASSERT_NE(busy, nullptr);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    world->Render();
+    bool pending = false;
+    EXPECT_EQ(sprite->RasteriseForDraw({64, 48}, pending), nullptr);
+    EXPECT_EQ(busy->RasteriseForDraw({2048, 1024}, pending), nullptr);  // stretched: made in one piece
+    EXPECT_FALSE(cache->EndDraw(1920, 1080));
+    while (cache->InFlightCount() > 0 && Clock::now() - start < std::chrono::seconds(20)) {
+        world->Frame(1.0 / 60);
+        double held = std::chrono::duration<double>(Clock::now() - start).count();
+        // The quick one is there and the busy one is not (checked well inside the hold's limit).
+        if (cache->ReadyCount() == 1 && cache->InFlightCount() == 1 && held < RasterCache::kHoldSeconds * 0.8)
+            EXPECT_FALSE(cache->DrawWanted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    world->Frame(1.0 / 60);
+    EXPECT_EQ(cache->ReadyCount(), 2u);
+    EXPECT_TRUE(cache->DrawWanted());
 }
 
 TEST_F(RasterCacheTest, TheNextStartMakesTheFirstWholePictureAhead) {
