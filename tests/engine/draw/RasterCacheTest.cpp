@@ -241,8 +241,9 @@ TEST_F(RasterCacheTest, AHeldDrawWaitsForAllItsPicturesNotTheFirstToArrive) {
         world->Frame(1.0 / 60);
         double held = std::chrono::duration<double>(Clock::now() - start).count();
         // The quick one is there and the busy one is not (checked well inside the hold's limit).
-        if (cache->ReadyCount() == 1 && cache->InFlightCount() == 1 && held < RasterCache::kHoldSeconds * 0.8)
+        if (cache->ReadyCount() == 1 && cache->InFlightCount() == 1 && held < RasterCache::kHoldSeconds * 0.8) {
             EXPECT_FALSE(cache->DrawWanted());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     world->Frame(1.0 / 60);
