@@ -79,8 +79,10 @@ void Display::Present() {
     if (!rasters || rasters->DrawWanted()) {
         DrawTo(*backend);
         if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
+        else backend->Renderer().DropLargeNotDrawn();
         if (rasters) rasters->MarkShown();
     }
+    if (rasters) rasters->StartAsked();
     if (mode == DisplayMode::Window) {
         static_cast<WindowBackend&>(*backend).ApplySleepSetting(world.App().sleepTimeout);
         Pace();
@@ -143,6 +145,7 @@ int Display::AskForPictures(int width, int height) {
         world.Render();
         for (ScreenPainter* painter : world.SystemsOfKind<ScreenPainter>()) painter->Paint(asker, screen);
         asked = asker.Asked();
+        if (RasterCache* rasters = world.FindSystem<RasterCache>()) rasters->StartAsked();
     }
     if (native) SDL_DestroyRenderer(native);
     if (pixel) SDL_FreeSurface(pixel);

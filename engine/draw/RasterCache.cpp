@@ -264,6 +264,11 @@ RasterCache::Key RasterCache::MakeKey(const Sprite& sprite, PixelSize size) cons
             std::clamp(size.y, 1, Sprite::kMaxRasterSize)};
 }
 
+bool RasterCache::Nearby(const Key& a, const Key& b) {
+    auto near = [](int x, int y) { return x <= y * kNearbySize && y <= x * kNearbySize; };
+    return near(a.width, b.width) && near(a.height, b.height);
+}
+
 std::string RasterCache::EntryFile(const Key& key) const {
     std::string id = key.name + "\n" + std::to_string(key.width) + "x" + std::to_string(key.height);
     char hex[17];
@@ -324,7 +329,26 @@ SDL_Surface* RasterCache::ForDraw(const Sprite& sprite, PixelSize size, bool& pe
     NoteStartPicture(key);
     if (SDL_Surface* s = TakeReady(key, sprite.ContentHash())) return s;
     if (failed.count(key)) return nullptr;
-    if (!inFlight.count(key)) Submit(sprite, key);
+    // Nothing of this sprite drawn yet and its size on the move (a pulse, a pop-in): a picture of
+    // it at a nearby size, there or on its way, does. Asking for each frame's size instead makes
+    // every picture stale when it arrives, and holds the screen until the motion stops.
+    if (!standIn && !inFlight.count(key)) {
+        for (const auto& [other, entry] : ready)
+            if (other.name == key.name && Nearby(other, key)) {
+                Key near = other;  // the entry goes when taken
+                if (SDL_Surface* s = TakeReady(near, sprite.ContentHash())) return s;
+                break;
+            }
+        for (const Key& other : inFlight)
+            if (other.name == key.name && Nearby(other, key)) {
+                key = other;
+                break;
+            }
+    }
+    if (!inFlight.count(key)) {
+        inFlight.insert(key);
+        asked.push_back({std::make_shared<const Sprite>(sprite), key});
+    }
     pending = true;
     if (!standIn) {
         ++pendingThisDraw;
@@ -341,9 +365,19 @@ void RasterCache::Prefetch(const Sprite& sprite, PixelSize size) {
     Submit(sprite, key);
 }
 
+void RasterCache::StartAsked() {
+    std::vector<Asked> now;
+    now.swap(asked);
+    for (Asked& a : now) Start(a.source, a.key);
+}
+
 void RasterCache::Submit(const Sprite& sprite, const Key& key) {
     inFlight.insert(key);
-    auto source = std::make_shared<const Sprite>(sprite);
+    Start(std::make_shared<const Sprite>(sprite), key);
+}
+
+void RasterCache::Start(const std::shared_ptr<const Sprite>& source, const Key& key) {
+    const Sprite& sprite = *source;
     bool keep = !folder.empty() && sprite.GetFormat() == Sprite::Format::Svg;
     std::string file = keep ? EntryFile(key) : "";
     // Both workers go only with the cache, the writer after the workers, so the job may use it.
@@ -524,11 +558,13 @@ void RasterCache::MarkShown() {
 }
 
 void RasterCache::WaitForWorkers() {
+    StartAsked();
     if (workers) workers->WaitIdle();
     if (writer) writer->WaitIdle();
 }
 
 void RasterCache::OnPhase(FramePhase phase) {
+    StartAsked();  // a caller drew without starting them
     if (phase == FramePhase::Render) {
         pendingThisDraw = 0;
         missingThisDraw.clear();

@@ -48,6 +48,9 @@ public:
     // Copies of pictures waiting to be written to the folder hold at most this many bytes; a
     // worker's picture that does not fit is written by that worker before it is handed over.
     static constexpr uint64_t kWriteBacklogBytes = 8ull << 20;
+    // A draw of a sprite with no texture yet takes a picture of it made or being made at a size
+    // within this factor (the stretch a moving size accepts, SizeHysteresis::Tuning::maxStretch).
+    static constexpr float kNearbySize = 1.3f;
 
     explicit RasterCache(World& world);
     // Stops the workers (their unsent results are dropped).
@@ -69,6 +72,10 @@ public:
     SDL_Surface* ForDraw(const Sprite& sprite, PixelSize size, bool& pending, bool standIn = false);
     // Starts making the picture on a worker, to wait in memory for its draw.
     void Prefetch(const Sprite& sprite, PixelSize size);
+    // Starts the pictures the draws since the last call found missing. A draw only notes them, so
+    // that the display can let textures go first (the pictures take memory as soon as they
+    // start); the next frame phase starts any left.
+    void StartAsked();
     // Prefetches the pictures of the last run's first whole picture on a screen of this size.
     // Returns how many were started.
     int PrefetchStartPictures(int screenWidth, int screenHeight);
@@ -128,10 +135,12 @@ private:
     struct Assembly;
 
     Key MakeKey(const Sprite& sprite, PixelSize size) const;
+    static bool Nearby(const Key& a, const Key& b);
     std::string EntryFile(const Key& key) const;
     SDL_Surface* TakeReady(const Key& key, uint64_t contentHash);
     void NoteStartPicture(const Key& key);
     void Submit(const Sprite& sprite, const Key& key);
+    void Start(const std::shared_ptr<const Sprite>& source, const Key& key);
     // A large picture not kept in the folder: its bands on as many workers (Sprite::Bands).
     void SubmitBands(const std::shared_ptr<const Sprite>& source, const Key& key, int bands, const std::string& file,
                      RasterWorker* keeper);
@@ -147,7 +156,13 @@ private:
     uint64_t maxBytes = kDefaultMaxBytes;
     bool asyncDraws = false;
     std::unordered_map<Key, std::unique_ptr<Ready>, KeyHash> ready;
+    // In flight: asked for by a draw and not started yet, or on the workers.
     std::unordered_set<Key, KeyHash> inFlight;
+    struct Asked {
+        std::shared_ptr<const Sprite> source;
+        Key key;
+    };
+    std::vector<Asked> asked;
     std::unordered_set<Key, KeyHash> failed;
     std::vector<Key> startPictures;
     std::unordered_set<Key, KeyHash> startPictureSet;

@@ -188,11 +188,19 @@ void SdlRenderer::EndFrame() {
     budget.Trim(frame);
     ++frame;
     if (frame % kEvictEvery == 0) {
-        int64_t screenBytes = static_cast<int64_t>(viewport.w) * viewport.h * 4;
-        textures.Evict(frame, kCacheAge, kStaleAge, screenBytes / kLargeScreenFraction, kLargeAge);
+        textures.Evict(frame, kCacheAge, kStaleAge, LargeBytes(), kLargeAge);
         sheets.Evict(frame, kCacheAge, kStaleAge);
         texts.Evict(frame, kCacheAge, kStaleAge);
     }
+}
+
+void SdlRenderer::DropLargeNotDrawn() {
+    // `frame` is already the next one: an age of 1 spares what the last frame drew.
+    textures.Evict(frame, kCacheAge, kStaleAge, LargeBytes(), 1);
+}
+
+int64_t SdlRenderer::LargeBytes() const {
+    return static_cast<int64_t>(viewport.w) * viewport.h * 4 / kLargeScreenFraction;
 }
 
 }  // namespace Engine

@@ -53,6 +53,11 @@ public:
     SDL_Texture* StreamedTexture(StreamingTexture& picture) override;
     void EndFrame() override;
     bool SnapsToPixels() const override { return software; }
+    // After EndFrame: sprite textures of a quarter of the screen or more that the frame did not
+    // draw go now instead of after a second out of sight (the display calls it for a draw held back
+    // while its pictures are made: a new screen, whose pictures must not arrive while the
+    // backgrounds of the screen before are still held).
+    void DropLargeNotDrawn();
 
     // Sprite textures and sheets held now.
     size_t CachedSpriteTextures() const { return textures.Count() + sheets.Count(); }
@@ -91,6 +96,8 @@ private:
     };
     std::unordered_map<uint64_t, Streamed> streamed;
     void DropDeadStreamed(bool all);
+    // Bytes from which a sprite texture counts as large (a quarter of the screen).
+    int64_t LargeBytes() const;
     int64_t frame = 0;
     bool software = false;
     bool drawErrorReported = false;

@@ -251,6 +251,35 @@ TEST_F(RasterCacheTest, AHeldDrawWaitsForAllItsPicturesNotTheFirstToArrive) {
     EXPECT_TRUE(cache->DrawWanted());
 }
 
+// A sprite pulsing before it has any texture: each frame's size would be stale when it arrived.
+TEST_F(RasterCacheTest, ADrawWithoutATextureTakesThePictureOfANearbySizeNotANewOne) {
+    StartWorld("");
+    cache->SetAsyncDraws(true);
+    world->Render();
+    bool pending = false;
+    EXPECT_EQ(sprite->RasteriseForDraw({64, 48}, pending), nullptr);
+    EXPECT_EQ(sprite->RasteriseForDraw({70, 52}, pending), nullptr);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(cache->InFlightCount(), 1u);
+    EXPECT_EQ(sprite->RasteriseForDraw({70, 52}, pending, true), nullptr);  // a stand-in is drawn: exact
+    EXPECT_EQ(sprite->RasteriseForDraw({200, 150}, pending), nullptr);      // too far: its own
+    EXPECT_EQ(cache->InFlightCount(), 3u);
+    EXPECT_FALSE(cache->EndDraw(1920, 1080));
+    cache->WaitForWorkers();
+    world->Frame(1.0 / 60);
+    EXPECT_TRUE(cache->DrawWanted());
+    world->Render();
+    const std::pair<PixelSize, PixelSize> draws[] = {
+        {{70, 52}, {70, 52}}, {{72, 54}, {64, 48}}, {{200, 150}, {200, 150}}};
+    for (auto [wanted, made] : draws) {
+        SDL_Surface* drawn = sprite->RasteriseForDraw(wanted, pending);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_FALSE(pending);
+        EXPECT_EQ((PixelSize{drawn->w, drawn->h}), made);
+        SDL_FreeSurface(drawn);
+    }
+}
+
 TEST_F(RasterCacheTest, TheNextStartMakesTheFirstWholePictureAhead) {
     cache->SetAsyncDraws(true);
     bool pending = false;

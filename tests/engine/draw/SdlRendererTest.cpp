@@ -73,4 +73,34 @@ TEST_F(SdlRendererTest, ADrawLargerThanTheScreenIsRasterisedAtTheScreensSize) {
     EXPECT_EQ(last, (PixelSize{1080, 540}));
 }
 
+// A draw held back for its pictures lets the large textures it did not draw go at once.
+TEST_F(SdlRendererTest, OnlyLargeTexturesTheLastFrameDidNotDrawGoAtOnce) {
+    fs::path file = fs::temp_directory_path() / ("pomko-renderer-dot-" + std::to_string(::getpid()) + ".svg");
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                           R"(<rect width="40" height="40" fill="#2a9d8f"/><circle cx="20" cy="20" r="9"/></svg>)";
+    auto dot = Sprite::FromFile("dot", file.string());
+    fs::remove(file);
+    ASSERT_NE(dot, nullptr);
+    // A quarter of this 960 x 540 screen is 129,600 pixels: the ball at 600 x 300 is large.
+    auto frame = [&](bool ball, bool small) {
+        renderer->BeginFrame(Color::Black());
+        if (ball) {
+            EXPECT_NE(renderer->SpriteTexture(*sprite, {600, 300}), nullptr);
+        }
+        if (small) {
+            EXPECT_NE(renderer->SpriteTexture(*dot, {100, 100}), nullptr);
+        }
+        renderer->EndFrame();
+    };
+    frame(true, true);
+    frame(true, false);
+    renderer->DropLargeNotDrawn();
+    EXPECT_EQ(renderer->CachedSpriteTextures(), 2u) << "the large one was drawn, the small one is small";
+    frame(false, true);
+    renderer->DropLargeNotDrawn();
+    EXPECT_EQ(renderer->CachedSpriteTextures(), 1u);
+    frame(true, true);
+    EXPECT_EQ(renderer->SpriteTextureStats().made, 3u) << "it comes back when drawn again";
+}
+
 }  // namespace
