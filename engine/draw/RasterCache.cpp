@@ -366,6 +366,7 @@ void RasterCache::Prefetch(const Sprite& sprite, PixelSize size) {
 }
 
 void RasterCache::StartAsked() {
+    if (asked.empty()) return;  // every frame phase asks
     std::vector<Asked> now;
     now.swap(asked);
     for (Asked& a : now) Start(a.source, a.key);

@@ -88,7 +88,7 @@ public:
     // hold runs out). Each held draw is drawn and not shown: with a GL driver it stays queued
     // until the next draw shown, so one per picture arriving would pile up frames of work.
     bool DrawWanted() const;
-    // Pictures being made on the workers.
+    // Pictures asked for and not arrived yet: waiting for StartAsked, or on the workers.
     size_t InFlightCount() const { return inFlight.size(); }
     // The frame (Time::frameCount) of the first whole picture drawn, or -1.
     int64_t FirstWholePictureFrame() const { return firstWholeFrame; }
