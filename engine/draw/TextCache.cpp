@@ -14,6 +14,11 @@ namespace {
 constexpr int kMaxTextPixels = 2048;
 
 int64_t Bytes(const TextImage& image) { return static_cast<int64_t>(image.width) * image.height * 4; }
+
+int WrapWidth(const TextRequest& request) {
+    return request.wrapEm > 0 ? static_cast<int>(std::lround(request.wrapEm * static_cast<float>(request.pixelSize)))
+                              : 0;
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* r, SizeHysteresis::Tuning t) : renderer(r), tuning(t) {
@@ -46,15 +51,16 @@ TextImage TextCache::Render(const TextRequest& request, int64_t frame) {
     if (!font) return {};
     static const int wrapAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(font, wrapAlign[static_cast<int>(request.alignment)]);
+    int wrapWidth = WrapWidth(request);
     int lineWidth = 0;
     bool oneLine = request.text.find('\n') == std::string::npos &&
                    TTF_SizeUTF8(font, request.text.c_str(), &lineWidth, nullptr) == 0 &&
-                   (request.wrapWidth <= 0 || lineWidth <= request.wrapWidth);
+                   (wrapWidth <= 0 || lineWidth <= wrapWidth);
     // A wrapped render is as wide as the wrap width; a line that fits is placed by the caller.
     SDL_Surface* surface =
         oneLine ? TTF_RenderUTF8_Blended(font, request.text.c_str(), SDL_Color{255, 255, 255, 255})
                 : TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                 static_cast<Uint32>(std::max(0, request.wrapWidth)));
+                                                 static_cast<Uint32>(std::max(0, wrapWidth)));
     if (!surface) return {};
     TextImage image = Inked(*surface, frame);
     SDL_FreeSurface(surface);
@@ -137,8 +143,8 @@ void TextCache::Destroy(const Rendered& rendered) {
 TextImage TextCache::Get(const TextRequest& request, int64_t frame) {
     if (!ttfReady || request.text.empty() || request.pixelSize <= 0) return {};
     int asked = request.pixelSize;
-    // The wrap width in proportion to the size: a scaling text stays one family.
-    int wrapPerMille = static_cast<int>(static_cast<int64_t>(request.wrapWidth) * 1000 / asked);
+    // The wrap width in font sizes: a scaling text stays one family.
+    long wrapPerMille = std::lround(static_cast<double>(request.wrapEm) * 1000);
     std::string key = fmt::format("{}\n{}\n{}\n{}", request.fontPath, wrapPerMille, static_cast<int>(request.alignment),
                                   request.text);
     auto it = families.find(key);
@@ -152,7 +158,6 @@ TextImage TextCache::Get(const TextRequest& request, int64_t frame) {
     if (choice.use < 0) {
         TextRequest made = request;
         made.pixelSize = choice.make.x;
-        made.wrapWidth = static_cast<int>(std::lround(static_cast<double>(request.wrapWidth) * made.pixelSize / asked));
         family.rendered.push_back({made.pixelSize, Render(made, frame), frame});
         choice.use = static_cast<int>(family.rendered.size()) - 1;
     }

@@ -53,7 +53,7 @@ void Text::Draw(DrawContext& context) {
     request.alignment = alignment;
     request.text = text;
     float unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(request.pixelSize);
-    request.wrapWidth = r.width > 0 ? static_cast<int>(r.width / unitsPerPixel) : 0;
+    request.wrapEm = r.width > 0 ? r.width / static_cast<float>(fontSize) : 0;
     TextImage image = context.RenderText(request);
     if (!image.texture) return;
     Vec2 size{static_cast<float>(image.boxWidth) * unitsPerPixel, static_cast<float>(image.boxHeight) * unitsPerPixel};

@@ -34,7 +34,7 @@ protected:
     }
     // The countdown's "3" at `pixels`, in a box three times its size as the ready panel has it.
     TextImage Three(int pixels) {
-        TextRequest r{UiSettings().defaultFont, pixels, pixels * 3, TextAlignment::Center, "3"};
+        TextRequest r{UiSettings().defaultFont, pixels, 3, TextAlignment::Center, "3"};
         return cache->Get(r, frame++);
     }
 
@@ -64,7 +64,7 @@ TEST_F(TextCacheTest, AZoomingTextKeepsItsTextureAndIsGivenAtTheSizeAsked) {
 TEST_F(TextCacheTest, ALineThatFitsIsRenderedTightAndALongOneIsWrapped) {
     TextImage three = Three(200);
     EXPECT_LT(three.width, 200) << "not the 600 pixels of its wrap width";
-    TextRequest lines{UiSettings().defaultFont, 60, 300, TextAlignment::Left, "snow and more snow and stars"};
+    TextRequest lines{UiSettings().defaultFont, 60, 5, TextAlignment::Left, "snow and more snow and stars"};
     TextImage wrapped = cache->Get(lines, frame++);
     EXPECT_LE(wrapped.width, 300);
     EXPECT_GT(wrapped.height, 100) << "more than one line";
