@@ -79,7 +79,7 @@ void Display::Present() {
     if (!rasters || rasters->DrawWanted()) {
         DrawTo(*backend);
         if (!rasters || rasters->EndDraw(Width(), Height())) backend->Show();
-        else backend->Renderer().DropLargeNotDrawn();
+        else backend->Renderer().DrawHeld();
         if (rasters) rasters->MarkShown();
     }
     if (rasters) rasters->StartAsked();

@@ -21,6 +21,9 @@ constexpr int64_t kEvictEvery = 30;
 // Pictures of at least a quarter of the screen go after a second out of sight.
 constexpr int64_t kLargeAge = 60;
 constexpr int64_t kLargeScreenFraction = 4;
+// What a held draw (a new screen) did not draw, and nothing draws again within half a second,
+// belonged to the screen before: it goes then.
+constexpr int64_t kNewScreenAge = 30;
 constexpr PixelSize kFlatSize{16, 16};
 
 // The software renderer copies a texture of exactly the drawn size many times faster than it
@@ -188,15 +191,24 @@ void SdlRenderer::EndFrame() {
     budget.Trim(frame);
     ++frame;
     if (frame % kEvictEvery == 0) {
-        textures.Evict(frame, kCacheAge, kStaleAge, LargeBytes(), kLargeAge);
-        sheets.Evict(frame, kCacheAge, kStaleAge);
-        texts.Evict(frame, kCacheAge, kStaleAge);
+        int64_t age = UnusedAge();
+        textures.Evict(frame, age, kStaleAge, LargeBytes(), std::min(kLargeAge, age));
+        sheets.Evict(frame, age, kStaleAge);
+        texts.Evict(frame, age, kStaleAge);
     }
 }
 
-void SdlRenderer::DropLargeNotDrawn() {
+void SdlRenderer::DrawHeld() {
     // `frame` is already the next one: an age of 1 spares what the last frame drew.
-    textures.Evict(frame, kCacheAge, kStaleAge, LargeBytes(), 1);
+    heldFrame = frame - 1;
+    textures.Evict(frame, UnusedAge(), kStaleAge, LargeBytes(), 1);
+}
+
+int64_t SdlRenderer::UnusedAge() const {
+    // Not drawn since the held draw (lastUsed < heldFrame), once that is half a second ago; until
+    // then, not drawn for half a second (which is also before it).
+    if (heldFrame < 0) return kCacheAge;
+    return std::clamp(frame - heldFrame, kNewScreenAge, kCacheAge);
 }
 
 int64_t SdlRenderer::LargeBytes() const {

@@ -53,11 +53,12 @@ public:
     SDL_Texture* StreamedTexture(StreamingTexture& picture) override;
     void EndFrame() override;
     bool SnapsToPixels() const override { return software; }
-    // After EndFrame: sprite textures of a quarter of the screen or more that the frame did not
-    // draw go now instead of after a second out of sight (the display calls it for a draw held back
-    // while its pictures are made: a new screen, whose pictures must not arrive while the
-    // backgrounds of the screen before are still held).
-    void DropLargeNotDrawn();
+    // After EndFrame, for a draw held back while its pictures are made (the display calls it): a
+    // new screen, whose pictures must not arrive while the screen before's textures are still held.
+    // Sprite textures of a quarter of the screen or more that the draw did not draw go now instead
+    // of after a second out of sight; any other texture it did not draw goes once nothing has
+    // drawn it for half a second, instead of after ten.
+    void DrawHeld();
 
     // Sprite textures and sheets held now.
     size_t CachedSpriteTextures() const { return textures.Count() + sheets.Count(); }
@@ -98,7 +99,12 @@ private:
     void DropDeadStreamed(bool all);
     // Bytes from which a sprite texture counts as large (a quarter of the screen).
     int64_t LargeBytes() const;
+    // Frames a texture may go undrawn before it goes (smaller than the cache's age for a while
+    // after a held draw).
+    int64_t UnusedAge() const;
     int64_t frame = 0;
+    // The last draw held back for its pictures (-1: none yet).
+    int64_t heldFrame = -1;
     bool software = false;
     bool drawErrorReported = false;
 };

@@ -73,8 +73,9 @@ TEST_F(SdlRendererTest, ADrawLargerThanTheScreenIsRasterisedAtTheScreensSize) {
     EXPECT_EQ(last, (PixelSize{1080, 540}));
 }
 
-// A draw held back for its pictures lets the large textures it did not draw go at once.
-TEST_F(SdlRendererTest, OnlyLargeTexturesTheLastFrameDidNotDrawGoAtOnce) {
+// A draw held back for its pictures (a new screen) lets the large textures it did not draw go at
+// once, and the others once nothing has drawn them for half a second.
+TEST_F(SdlRendererTest, WhatAHeldDrawDidNotDrawGoesLargeAtOnceTheRestAfterHalfASecond) {
     fs::path file = fs::temp_directory_path() / ("pomko-renderer-dot-" + std::to_string(::getpid()) + ".svg");
     std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
                            R"(<rect width="40" height="40" fill="#2a9d8f"/><circle cx="20" cy="20" r="9"/></svg>)";
@@ -94,13 +95,26 @@ TEST_F(SdlRendererTest, OnlyLargeTexturesTheLastFrameDidNotDrawGoAtOnce) {
     };
     frame(true, true);
     frame(true, false);
-    renderer->DropLargeNotDrawn();
+    renderer->DrawHeld();
     EXPECT_EQ(renderer->CachedSpriteTextures(), 2u) << "the large one was drawn, the small one is small";
     frame(false, true);
-    renderer->DropLargeNotDrawn();
+    renderer->DrawHeld();
     EXPECT_EQ(renderer->CachedSpriteTextures(), 1u);
     frame(true, true);
     EXPECT_EQ(renderer->SpriteTextureStats().made, 3u) << "it comes back when drawn again";
+
+    struct Case {
+        bool drawnAfterTheHeldDraw;
+        size_t heldAfterASecond;
+    };
+    for (Case c : {Case{false, 1}, Case{true, 2}}) {
+        frame(true, true);
+        frame(true, false);
+        renderer->DrawHeld();
+        frame(true, c.drawnAfterTheHeldDraw);
+        for (int i = 0; i < 60; ++i) frame(true, false);
+        EXPECT_EQ(renderer->CachedSpriteTextures(), c.heldAfterASecond) << "drawn again: " << c.drawnAfterTheHeldDraw;
+    }
 }
 
 }  // namespace
