@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/draw/ScreenMapping.h"
@@ -132,10 +133,15 @@ SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
     // or a full-screen flash would otherwise hold a screen-sized one). The software renderer keeps
     // drawn-size textures, which it copies faster than it stretches.
     if (!software && sprite.IsFlatColour(argb)) return textures.Get(sprite, kFlatSize, 0, limit, frame);
-    if (!software) return textures.Get(sprite, sprite.RasterSize(pixelSize), restLength, limit, frame);
-    // Squashed draws too get their exact size here: that is what the software renderer copies fast.
+    // Squashed draws too get their exact size with software: that is what it copies fast.
     auto side = [](float px) { return std::clamp(static_cast<int>(std::lround(px)), 1, Sprite::kMaxRasterSize); };
-    return textures.Get(sprite, {side(pixelSize.x), side(pixelSize.y)}, restLength, limit, frame);
+    PixelSize size = software ? PixelSize{side(pixelSize.x), side(pixelSize.y)} : sprite.RasterSize(pixelSize);
+    SDL_Texture* texture = textures.Get(sprite, size, restLength, limit, frame);
+    if (!texture) {
+        int64_t shown = int64_t{std::min(size.x, limit.x)} * std::min(size.y, limit.y) * 4;
+        missingBytes = std::max(missingBytes, shown);
+    }
+    return texture;
 }
 
 SheetImage SdlRenderer::SpriteSheet(const SheetRequest& request) {
@@ -186,6 +192,7 @@ void SdlRenderer::EndFrame() {
     mostDraws.calls = std::max(mostDraws.calls, thisFrame.calls);
     mostDraws.textureChanges = std::max(mostDraws.textureChanges, thisFrame.textureChanges);
     thisFrame = {};
+    lastFrameMissingBytes = std::exchange(missingBytes, 0);
     lastDrawn = nullptr;
     // What this frame drew stays; a smaller screen's budget is met as soon as the frame allows.
     budget.Trim(frame);
@@ -201,7 +208,13 @@ void SdlRenderer::EndFrame() {
 void SdlRenderer::DrawHeld() {
     // `frame` is already the next one: an age of 1 spares what the last frame drew.
     heldFrame = frame - 1;
-    textures.Evict(frame, UnusedAge(), kStaleAge, LargeBytes(), 1);
+    if (lastFrameMissingBytes < LargeBytes()) {
+        textures.Evict(frame, UnusedAge(), kStaleAge, LargeBytes(), 1);
+        return;
+    }
+    textures.Evict(frame, 1, kStaleAge, LargeBytes(), 1);
+    sheets.Evict(frame, 1, kStaleAge);
+    texts.Evict(frame, 1, kStaleAge);
 }
 
 int64_t SdlRenderer::UnusedAge() const {

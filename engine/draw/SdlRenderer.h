@@ -57,7 +57,9 @@ public:
     // new screen, whose pictures must not arrive while the screen before's textures are still held.
     // Sprite textures of a quarter of the screen or more that the draw did not draw go now instead
     // of after a second out of sight; any other texture it did not draw goes once nothing has
-    // drawn it for half a second, instead of after ten.
+    // drawn it for half a second, instead of after ten. When the draw waits for a picture of a
+    // quarter of the screen or more (a new backdrop: the whole screen changes), everything it did
+    // not draw goes now.
     void DrawHeld();
 
     // Sprite textures and sheets held now.
@@ -105,6 +107,10 @@ private:
     int64_t frame = 0;
     // The last draw held back for its pictures (-1: none yet).
     int64_t heldFrame = -1;
+    // The largest sprite texture the frame being drawn, and the last one, asked for and did not
+    // get (its picture is being made), in bytes.
+    int64_t missingBytes = 0;
+    int64_t lastFrameMissingBytes = 0;
     bool software = false;
     bool drawErrorReported = false;
 };

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/draw/RasterCache.h"
 #include "engine/draw/SdlRenderer.h"
 #include "engine/draw/Sprite.h"
 
@@ -114,6 +116,49 @@ TEST_F(SdlRendererTest, WhatAHeldDrawDidNotDrawGoesLargeAtOnceTheRestAfterHalfAS
         frame(true, c.drawnAfterTheHeldDraw);
         for (int i = 0; i < 60; ++i) frame(true, false);
         EXPECT_EQ(renderer->CachedSpriteTextures(), c.heldAfterASecond) << "drawn again: " << c.drawnAfterTheHeldDraw;
+    }
+}
+
+// A draw held back for a backdrop (a picture of a quarter of the screen or more) is a whole new
+// screen: everything it did not draw goes at once. One held back for a small picture keeps what
+// it did not draw for half a second.
+TEST_F(SdlRendererTest, ADrawHeldForABackdropLetsEverythingItDidNotDrawGoAtOnce) {
+    World world(WorldOptions{.assetsDir = "", .dataDir = "", .logToFile = false});
+    RasterCache& cache = world.System<RasterCache>();
+    cache.SetAsyncDraws(true);
+    struct Case {
+        float waitedFor;  // the width of the picture the held draw waits for
+        size_t heldAfter;
+    };
+    for (Case c : {Case{100, 1}, Case{800, 0}}) {
+        // A sprite of its own for each case: one with a texture already draws with it meanwhile.
+        fs::path file = fs::temp_directory_path() / ("pomko-renderer-box-" + std::to_string(::getpid()) + ".svg");
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                               R"(<rect width="30" height="40" fill="#264653"/><circle cx="20" cy="20" r="9"/></svg>)";
+        auto box = Sprite::FromFile("box" + std::to_string(static_cast<int>(c.waitedFor)), file.string());
+        fs::remove(file);
+        ASSERT_NE(box, nullptr);
+        // The ball drawn small and made before: a texture of the screen before.
+        for (bool made = false; !made;) {
+            renderer->BeginFrame(Color::Black());
+            made = renderer->SpriteTexture(*sprite, {100, 50}) != nullptr;
+            renderer->EndFrame();
+            cache.WaitForWorkers();
+            world.Frame(1.0 / 60);
+        }
+        renderer->BeginFrame(Color::Black());
+        EXPECT_EQ(renderer->SpriteTexture(*box, {c.waitedFor, c.waitedFor}), nullptr) << "its picture is being made";
+        renderer->EndFrame();
+        renderer->DrawHeld();
+        EXPECT_EQ(renderer->CachedSpriteTextures(), c.heldAfter) << "waiting for " << c.waitedFor << " pixels";
+        cache.WaitForWorkers();
+        world.Frame(1.0 / 60);
+        for (int i = 0; i < 60; ++i) {
+            renderer->BeginFrame(Color::Black());
+            renderer->SpriteTexture(*box, {c.waitedFor, c.waitedFor});
+            renderer->EndFrame();
+        }
+        EXPECT_EQ(renderer->CachedSpriteTextures(), 1u) << "half a second later only the new screen's is held";
     }
 }
 
