@@ -422,17 +422,13 @@ void RasterCache::SubmitBands(const std::shared_ptr<const Sprite>& source, const
     assembly->left = bands;
     std::weak_ptr<RasterCache*> owner = self;
     for (int band = 0; band < bands; ++band)
-        Workers().Run([source, assembly, band, bands, size, file, owner, keeper, backlog = &writeBacklog, dir = folder,
+        Workers().Run([source, assembly, band, file, owner, keeper, backlog = &writeBacklog, dir = folder,
                        max = maxBytes, w = &world] {
             Delivery& d = *assembly->delivery;
             if (d.surface && !assembly->failed) {
                 std::string error;
-                int top = 0, rows = 0;
-                Sprite::BandRows(size, bands, band, top, rows);
-                SDL_Surface* part = source->RasteriseBand(size, band, error);
-                if ((!part || !Sprite::PlaceBand(*part, *d.surface, top)) && !assembly->failed.exchange(true))
-                    d.error = part ? "a band did not fit the picture" : error;
-                if (part) SDL_FreeSurface(part);
+                if (!source->RasteriseBandInto(*d.surface, band, error) && !assembly->failed.exchange(true))
+                    d.error = error;
             }
             if (assembly->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
             if (assembly->failed && d.surface) {

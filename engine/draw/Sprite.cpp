@@ -301,13 +301,7 @@ SDL_Surface* Sprite::RasteriseNow(PixelSize size, std::string& error) const {
         return nullptr;
     }
     for (int band = 0; band < bands; ++band) {
-        int top = 0, rows = 0;
-        BandRows(size, bands, band, top, rows);
-        SDL_Surface* part = RasteriseBand(size, band, error);
-        bool placed = part && PlaceBand(*part, *picture, top);
-        if (part) SDL_FreeSurface(part);
-        if (!placed) {
-            if (error.empty()) error = "a band of the picture could not be put in place";
+        if (!RasteriseBandInto(*picture, band, error)) {
             SDL_FreeSurface(picture);
             return nullptr;
         }
@@ -328,12 +322,15 @@ void Sprite::BandRows(PixelSize size, int bands, int band, int& top, int& rows) 
     rows = static_cast<int>(int64_t{size.y} * (band + 1) / bands) - top;
 }
 
-SDL_Surface* Sprite::RasteriseBand(PixelSize size, int band, std::string& error) const {
-    size = {std::clamp(size.x, 1, kMaxRasterSize), std::clamp(size.y, 1, kMaxRasterSize)};
+bool Sprite::RasteriseBandInto(SDL_Surface& picture, int band, std::string& error) const {
+    PixelSize size{picture.w, picture.h};
     int bands = Bands(size);
-    if (bands == 1) return RasteriseWhole(size, error);
+    if (picture.format->format != kBandFormat || bands == 1 || band < 0 || band >= bands) {
+        error = "a band of the picture could not be put in place";
+        return false;
+    }
     int top = 0, rows = 0;
-    BandRows(size, bands, std::clamp(band, 0, bands - 1), top, rows);
+    BandRows(size, bands, band, top, rows);
     // One row more than the band below it (none below the last), so that rounding of the
     // rasteriser's fit never leaves the band's last row empty.
     int made = rows + (band < bands - 1 ? 1 : 0);
@@ -347,41 +344,30 @@ SDL_Surface* Sprite::RasteriseBand(PixelSize size, int band, std::string& error)
     SDL_RWclose(rw);
     if (!drawn) {
         error = IMG_GetError();
-        return nullptr;
+        return false;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size.x, rows, 32, kBandFormat);
-    if (out) {
+    // Straight into the picture's own rows, through a surface of their own: a blit keeps its
+    // bookkeeping in the surfaces it joins, and bands of one picture are made on several threads.
+    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<uint8_t*>(picture.pixels) + static_cast<ptrdiff_t>(top) * picture.pitch, size.x, rows, 32,
+        picture.pitch, kBandFormat);
+    bool placed = into != nullptr;
+    if (into) {
         SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
         SDL_Rect source{0, 0, std::min(drawn->w, size.x), std::min(drawn->h, rows)};
         // Short by a pixel only when the rasteriser rounded down: stretched by that pixel then.
         bool whole = source.w == size.x && source.h == rows;
-        int failed =
-            whole ? SDL_BlitSurface(drawn, &source, out, nullptr) : SDL_BlitScaled(drawn, &source, out, nullptr);
-        if (failed) {
-            error = SDL_GetError();
-            SDL_FreeSurface(out);
-            out = nullptr;
-        }
-    } else {
-        error = SDL_GetError();
+        placed = (whole ? SDL_BlitSurface(drawn, &source, into, nullptr)
+                        : SDL_BlitScaled(drawn, &source, into, nullptr)) == 0;
+        SDL_FreeSurface(into);
     }
+    if (!placed) error = SDL_GetError();
     SDL_FreeSurface(drawn);
-    return out;
+    return placed;
 }
 
 SDL_Surface* Sprite::NewBandedPicture(PixelSize size) {
     return SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kBandFormat);
-}
-
-bool Sprite::PlaceBand(SDL_Surface& band, SDL_Surface& picture, int top) {
-    if (band.format->format != picture.format->format || band.w != picture.w || top < 0 || top + band.h > picture.h)
-        return false;
-    // Plain row copies: a blit would touch the shared picture's blit bookkeeping from several threads.
-    for (int y = 0; y < band.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(picture.pixels) + static_cast<ptrdiff_t>(top + y) * picture.pitch,
-                    static_cast<const uint8_t*>(band.pixels) + static_cast<ptrdiff_t>(y) * band.pitch,
-                    static_cast<size_t>(band.w) * 4);
-    return true;
 }
 
 SDL_Surface* Sprite::RasteriseWhole(PixelSize size, std::string& error) const {

@@ -71,14 +71,12 @@ public:
     int Bands(PixelSize size) const;
     // The first row and the row count of band `band` of Bands(size).
     static void BandRows(PixelSize size, int bands, int band, int& top, int& rows);
-    // A new surface of size.x by the band's rows: those rows of the picture at `size`; safe on any
-    // thread. Null with `error` set on failure.
-    SDL_Surface* RasteriseBand(PixelSize size, int band, std::string& error) const;
     // A new surface of `size` in the pixel format bands are put together in; null on failure.
     static SDL_Surface* NewBandedPicture(PixelSize size);
-    // Copies `band` (a RasteriseBand result) into `picture` from row `top` on. Bands of one
-    // picture may be placed from different threads at once: each writes only its own rows.
-    static bool PlaceBand(SDL_Surface& band, SDL_Surface& picture, int top);
+    // Rasterises band `band` of the picture at the size of `picture` (a NewBandedPicture) straight
+    // into its rows. Bands of one picture may be made on different threads at once: each writes
+    // only its own rows. False with `error` set on failure.
+    bool RasteriseBandInto(SDL_Surface& picture, int band, std::string& error) const;
 
     // A hash of the file's text (SVG) or 0 (PNG): a kept picture is used only while it matches.
     uint64_t ContentHash() const { return contentHash; }
