@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TextureUpload.h"
 
 namespace Engine {
 
@@ -55,7 +56,7 @@ SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize si
         return nullptr;
     }
     if (budget) budget->MakeRoom(Bytes({surface->w, surface->h}), frame);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = UploadAndGiveBack(renderer, *surface);
     // The pixel size actually made (a PNG keeps its own).
     PixelSize made{surface->w, surface->h};
     SDL_FreeSurface(surface);
