@@ -244,7 +244,9 @@ TEST_F(RasterCacheTest, AHeldDrawWaitsForAllItsPicturesNotTheFirstToArrive) {
         if (cache->ReadyCount() == 1 && cache->InFlightCount() == 1 && held < RasterCache::kHoldSeconds * 0.8) {
             EXPECT_FALSE(cache->DrawWanted());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Frames at the game's pace: a picture made ahead waits kReadyFrames frames for its draw,
+        // which a loop of frames with no wait would run through before a slow picture is made.
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     world->Frame(1.0 / 60);
     EXPECT_EQ(cache->ReadyCount(), 2u);
