@@ -61,7 +61,7 @@ public:
     // caller draws another raster of the sprite meanwhile, so the draw is not missing a piece.
     SDL_Surface* RasteriseForDraw(PixelSize size, bool& pending, bool standIn = false) const;
     // Rasterises without any cache; safe on any thread. Null with `error` set on failure.
-    // A large picture is made band by band (RasteriseBand), so that its pixels are the same
+    // A large picture is made band by band (RasteriseBandInto), so that its pixels are the same
     // whether it was made here or its bands on several workers.
     SDL_Surface* RasteriseNow(PixelSize size, std::string& error) const;
 
