@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/draw/RasterWorker.h"
+#include "engine/draw/TextureUpload.h"
 
 namespace Engine {
 
@@ -50,15 +51,16 @@ bool Is32BitFormat(uint32_t format) {
            format == SDL_PIXELFORMAT_RGBA8888 || format == SDL_PIXELFORMAT_BGRA8888;
 }
 
-// A kept picture of `name` at `size` made from the text hashed `contentHash`. False when there is
-// none (`damaged` empty) or when the entry cannot be trusted (`damaged` says why).
-bool ReadEntry(const std::string& file, const std::string& name, uint64_t contentHash, PixelSize size,
-               SDL_Surface*& out, std::string& damaged) {
-    out = nullptr;
+// Opens the kept picture of `name` at `size` made from the text hashed `contentHash`, its
+// header checked against its length before anything is allocated; `pixels` says where its pixels
+// are (not checked yet). False when there is none (`damaged` empty) or when the entry cannot be
+// trusted (`damaged` says why).
+bool OpenEntry(const std::string& file, const std::string& name, uint64_t contentHash, PixelSize size, File& f,
+               KeptPixels& pixels, std::string& damaged) {
     std::error_code ec;
     uintmax_t length = fs::file_size(file, ec);
     if (ec) return false;
-    File f(std::fopen(file.c_str(), "rb"));
+    f.reset(std::fopen(file.c_str(), "rb"));
     if (!f) return false;
     EntryHeader h{};
     if (length < sizeof h || std::fread(&h, sizeof h, 1, f.get()) != 1) {
@@ -86,21 +88,58 @@ bool ReadEntry(const std::string& file, const std::string& name, uint64_t conten
         return false;
     }
     if (kept != name) return false;  // another sprite whose key hashed alike
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, h.pixelFormat);
+    pixels = {file, sizeof h + h.nameLength, size, h.pixelFormat, h.pixelHash};
+    return true;
+}
+
+void MarkUsed(const std::string& file) {
+    std::error_code ec;
+    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // used now: kept longest
+}
+
+// The kept picture, read whole into a new surface; see OpenEntry.
+bool ReadEntry(const std::string& file, const std::string& name, uint64_t contentHash, PixelSize size,
+               SDL_Surface*& out, std::string& damaged) {
+    out = nullptr;
+    File f;
+    KeptPixels pixels;
+    if (!OpenEntry(file, name, contentHash, size, f, pixels, damaged)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, pixels.format);
     if (!s) return false;
-    bool whole = s->pitch == size.x * 4 && std::fread(s->pixels, 1, pixelBytes, f.get()) == pixelBytes;
-    if (!whole || HashBytes(s->pixels, pixelBytes) != h.pixelHash) {
+    bool whole = s->pitch == size.x * 4 && std::fread(s->pixels, 1, pixels.Bytes(), f.get()) == pixels.Bytes();
+    if (!whole || HashBytes(s->pixels, pixels.Bytes()) != pixels.pixelHash) {
         SDL_FreeSurface(s);
         damaged = whole ? "its pixels do not match their hash" : "cut short";
         return false;
     }
     out = s;
-    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // used now: kept longest
+    MarkUsed(file);
+    return true;
+}
+
+// The kept picture's pixels checked a slice at a time, never whole in memory: where they are,
+// for UploadKept. See OpenEntry.
+bool CheckEntry(const std::string& file, const std::string& name, uint64_t contentHash, PixelSize size, KeptPixels& out,
+                std::string& damaged) {
+    File f;
+    KeptPixels pixels;
+    if (!OpenEntry(file, name, contentHash, size, f, pixels, damaged)) return false;
+    f.reset();
+    KeptPixelReader reader;
+    if (!reader.Open(pixels, damaged)) return false;
+    int rowsPerSlice = std::max(1, kKeptUploadBytes / (size.x * 4));
+    std::vector<uint8_t> slice(static_cast<size_t>(rowsPerSlice) * static_cast<size_t>(size.x) * 4);
+    for (int y = 0; y < size.y; y += rowsPerSlice)
+        if (!reader.Read(slice.data(), std::min(rowsPerSlice, size.y - y))) break;
+    if (!reader.Finish(damaged)) return false;
+    out = std::move(pixels);
+    MarkUsed(file);
     return true;
 }
 
 // Written under a temporary name and renamed, so that a reader sees the old entry or the new one.
-bool WriteEntry(const std::string& file, const std::string& name, uint64_t contentHash, SDL_Surface& s) {
+bool WriteEntry(const std::string& file, const std::string& name, uint64_t contentHash, SDL_Surface& s,
+                KeptPixels* written) {
     if (s.format->BytesPerPixel != 4 || !Is32BitFormat(s.format->format) || name.size() > kMaxNameLength) return false;
     const size_t rowBytes = static_cast<size_t>(s.w) * 4;
     const size_t pixelBytes = rowBytes * static_cast<size_t>(s.h);
@@ -137,6 +176,7 @@ bool WriteEntry(const std::string& file, const std::string& name, uint64_t conte
     std::error_code ec;
     if (ok) fs::rename(temp, file, ec);
     if (!ok || ec) fs::remove(temp, ec);
+    if (ok && !ec && written) *written = {file, sizeof h + name.size(), {s.w, s.h}, h.pixelFormat, h.pixelHash};
     return ok && !ec;
 }
 
@@ -166,12 +206,13 @@ void TrimFolder(const std::string& folder, uint64_t maxBytes) {
     }
 }
 
-void WriteKept(const std::string& file, const std::string& name, uint64_t contentHash, SDL_Surface& picture,
-               const std::string& folder, uint64_t maxBytes) {
+bool WriteKept(const std::string& file, const std::string& name, uint64_t contentHash, SDL_Surface& picture,
+               const std::string& folder, uint64_t maxBytes, KeptPixels* written = nullptr) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    WriteEntry(file, name, contentHash, picture);
+    bool ok = WriteEntry(file, name, contentHash, picture, written);
     TrimFolder(folder, maxBytes);
+    return ok;
 }
 
 uint64_t PictureBytes(const SDL_Surface& s) { return uint64_t(s.h) * uint64_t(s.pitch); }
@@ -205,14 +246,32 @@ void KeepFromWorker(RasterWorker& writer, std::atomic<uint64_t>& backlog, const 
     else WriteKept(file, name, contentHash, picture, folder, maxBytes);
 }
 
+// Pictures this large go to their textures from the folder.
+bool GoesUpFromFolder(PixelSize size) { return int64_t{size.x} * size.y * 4 >= kKeptUploadBytes; }
+
+// On a worker, for a picture just made: one that goes up from the folder (kKeptUploadBytes) is
+// written here, its memory freed, and handed over as where it is kept; any other is kept as
+// KeepFromWorker keeps it and handed over itself.
+void KeepMade(RasterWorker& writer, std::atomic<uint64_t>& backlog, const std::string& file, const std::string& name,
+              uint64_t contentHash, SDL_Surface*& picture, KeptPixels& kept, const std::string& folder,
+              uint64_t maxBytes) {
+    if (!GoesUpFromFolder({picture->w, picture->h}))
+        return KeepFromWorker(writer, backlog, file, name, contentHash, *picture, folder, maxBytes);
+    if (!WriteKept(file, name, contentHash, *picture, folder, maxBytes, &kept)) return;  // handed over itself
+    SDL_FreeSurface(picture);
+    picture = nullptr;
+}
+
 std::string StartListFile(const std::string& folder, int w, int h) {
     return (fs::path(folder) / ("start_" + std::to_string(w) + "x" + std::to_string(h) + ".list")).string();
 }
 
 }  // namespace
 
+// A finished picture: in memory, or (a large one) where it is kept in the folder.
 struct RasterCache::Ready {
     SDL_Surface* surface = nullptr;
+    KeptPixels kept;
     uint64_t contentHash = 0;
     int64_t frame = 0;
     ~Ready() {
@@ -225,6 +284,7 @@ struct RasterCache::Delivery {
     Key key;
     uint64_t contentHash = 0;
     SDL_Surface* surface = nullptr;
+    KeptPixels kept;
     std::string damaged;
     std::string error;
     ~Delivery() {
@@ -276,13 +336,19 @@ std::string RasterCache::EntryFile(const Key& key) const {
     return (fs::path(folder) / (std::string(hex) + kEntrySuffix)).string();
 }
 
-SDL_Surface* RasterCache::TakeReady(const Key& key, uint64_t contentHash) {
+SDL_Surface* RasterCache::TakeReady(const Key& key, uint64_t contentHash, KeptPixels* kept) {
     auto it = ready.find(key);
     if (it == ready.end()) return nullptr;
-    SDL_Surface* s = nullptr;
-    if (it->second->contentHash == contentHash) std::swap(s, it->second->surface);
+    std::unique_ptr<Ready> entry = std::move(it->second);
     ready.erase(it);
-    if (s) ++delivered;
+    if (entry->contentHash != contentHash) return nullptr;
+    SDL_Surface* s = nullptr;
+    std::string damaged;
+    if (entry->kept && kept) *kept = std::move(entry->kept);
+    else if (entry->kept)  // wanted in memory after all: read whole
+        ReadEntry(entry->kept.file, key.name, contentHash, entry->kept.size, s, damaged);
+    else std::swap(s, entry->surface);
+    if (s || (kept && *kept)) ++delivered;
     return s;
 }
 
@@ -300,7 +366,7 @@ SDL_Surface* RasterCache::Finished(const Sprite& sprite, PixelSize size) {
         return sprite.RasteriseNow({key.width, key.height}, error);
     }
     NoteStartPicture(key);
-    if (SDL_Surface* s = TakeReady(key, sprite.ContentHash())) return s;
+    if (SDL_Surface* s = TakeReady(key, sprite.ContentHash(), nullptr)) return s;
     bool keep = !folder.empty() && sprite.GetFormat() == Sprite::Format::Svg;
     SDL_Surface* s = nullptr;
     std::string damaged;
@@ -321,13 +387,13 @@ SDL_Surface* RasterCache::Finished(const Sprite& sprite, PixelSize size) {
     return s;
 }
 
-SDL_Surface* RasterCache::ForDraw(const Sprite& sprite, PixelSize size, bool& pending, bool standIn) {
+SDL_Surface* RasterCache::ForDraw(const Sprite& sprite, PixelSize size, bool& pending, bool standIn, KeptPixels* kept) {
     pending = false;
     uint32_t flat = 0;
     if (!asyncDraws || sprite.IsFlatColour(flat)) return Finished(sprite, size);
     Key key = MakeKey(sprite, size);
     NoteStartPicture(key);
-    if (SDL_Surface* s = TakeReady(key, sprite.ContentHash())) return s;
+    if (SDL_Surface* s = TakeReady(key, sprite.ContentHash(), kept); s || (kept && *kept)) return s;
     if (failed.count(key)) return nullptr;
     // Nothing of this sprite drawn yet and its size on the move (a pulse, a pop-in): a picture of
     // it at a nearby size, there or on its way, does. Asking for each frame's size instead makes
@@ -336,7 +402,7 @@ SDL_Surface* RasterCache::ForDraw(const Sprite& sprite, PixelSize size, bool& pe
         for (const auto& [other, entry] : ready)
             if (other.name == key.name && Nearby(other, key)) {
                 Key near = other;  // the entry goes when taken
-                if (SDL_Surface* s = TakeReady(near, sprite.ContentHash())) return s;
+                if (SDL_Surface* s = TakeReady(near, sprite.ContentHash(), kept); s || (kept && *kept)) return s;
                 break;
             }
         for (const Key& other : inFlight)
@@ -393,10 +459,12 @@ void RasterCache::Start(const std::shared_ptr<const Sprite>& source, const Key& 
             auto d = std::make_shared<Delivery>();
             d->key = key;
             d->contentHash = source->ContentHash();
-            bool fromFolder = keeper && ReadEntry(file, key.name, d->contentHash, size, d->surface, d->damaged);
+            bool fromFolder = keeper && (GoesUpFromFolder(size)
+                                             ? CheckEntry(file, key.name, d->contentHash, size, d->kept, d->damaged)
+                                             : ReadEntry(file, key.name, d->contentHash, size, d->surface, d->damaged));
             if (!fromFolder) d->surface = source->RasteriseNow(size, d->error);
             if (!fromFolder && d->surface && keeper)
-                KeepFromWorker(*keeper, *backlog, file, key.name, d->contentHash, *d->surface, dir, max);
+                KeepMade(*keeper, *backlog, file, key.name, d->contentHash, d->surface, d->kept, dir, max);
             w->Post([owner, d] {
                 if (auto alive = owner.lock()) (*alive)->Deliver(*d);
             });
@@ -436,7 +504,7 @@ void RasterCache::SubmitBands(const std::shared_ptr<const Sprite>& source, const
                 d.surface = nullptr;
             }
             if (d.surface && keeper)
-                KeepFromWorker(*keeper, *backlog, file, d.key.name, d.contentHash, *d.surface, dir, max);
+                KeepMade(*keeper, *backlog, file, d.key.name, d.contentHash, d.surface, d.kept, dir, max);
             w->Post([owner, delivery = assembly->delivery] {
                 if (auto alive = owner.lock()) (*alive)->Deliver(*delivery);
             });
@@ -448,7 +516,7 @@ void RasterCache::Deliver(Delivery& d) {
     if (!d.damaged.empty())
         Log::Warningf("The kept picture of \"{}\" at {}x{} is damaged ({}); it is made again", d.key.name, d.key.width,
                       d.key.height, d.damaged);
-    if (!d.surface) {
+    if (!d.surface && !d.kept) {
         Log::Errorf("Sprite \"{}\" could not be rasterised: {}", d.key.name, d.error);
         failed.insert(d.key);
         arrivedSinceDraw = true;  // drawn without it from now on
@@ -456,11 +524,12 @@ void RasterCache::Deliver(Delivery& d) {
     }
     auto r = std::make_unique<Ready>();
     std::swap(r->surface, d.surface);
+    r->kept = std::move(d.kept);
     r->contentHash = d.contentHash;
     r->frame = world.GetTime().frameCount;
     ready[d.key] = std::move(r);
     arrivedSinceDraw = true;
-    auto bytes = [](const Ready& e) { return uint64_t(e.surface->h) * uint64_t(e.surface->pitch); };
+    auto bytes = [](const Ready& e) { return e.surface ? PictureBytes(*e.surface) : 0; };
     uint64_t total = 0;
     for (const auto& [key, entry] : ready) total += bytes(*entry);
     while (total > kReadyMaxBytes && ready.size() > 1) {

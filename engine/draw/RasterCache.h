@@ -12,6 +12,10 @@
 //   its header announces (checked before anything is allocated) and its pixels match their hash;
 //   any other entry is ignored and made again. The folder holds at most maxBytes: the entries used
 //   longest ago go first. Without a folder everything stays in memory.
+// - With a folder, a worker's picture of kKeptUploadBytes or more reaches its draw as where it is
+//   kept (KeptPixels), checked a slice at a time: the worker that made it writes it and frees it,
+//   and the texture is filled from the file (UploadKept). A texture's storage is taken whole as
+//   it is made, so a backdrop whole in memory beside it would cost twice its size at once.
 // - The first whole picture a run draws (pictures drawn, none pending) is listed per screen size
 //   in the folder; the next start on that screen prefetches the list (PrefetchStartPictures).
 //
@@ -35,6 +39,7 @@ struct SDL_Surface;
 namespace Engine {
 
 class RasterWorker;
+struct KeptPixels;
 
 class RasterCache : public WorldSystem {
 public:
@@ -69,7 +74,10 @@ public:
     // caller frees it. Null on failure (logged).
     SDL_Surface* Finished(const Sprite& sprite, PixelSize size);
     // Sprite::RasteriseForDraw.
-    SDL_Surface* ForDraw(const Sprite& sprite, PixelSize size, bool& pending, bool standIn = false);
+    // With `kept`, a large picture kept in the folder may come as where it is kept (the surface
+    // null, `kept` set), to go up to its texture from there (UploadKept).
+    SDL_Surface* ForDraw(const Sprite& sprite, PixelSize size, bool& pending, bool standIn = false,
+                         KeptPixels* kept = nullptr);
     // Starts making the picture on a worker, to wait in memory for its draw.
     void Prefetch(const Sprite& sprite, PixelSize size);
     // Starts the pictures the draws since the last call found missing. A draw only notes them, so
@@ -137,7 +145,7 @@ private:
     Key MakeKey(const Sprite& sprite, PixelSize size) const;
     static bool Nearby(const Key& a, const Key& b);
     std::string EntryFile(const Key& key) const;
-    SDL_Surface* TakeReady(const Key& key, uint64_t contentHash);
+    SDL_Surface* TakeReady(const Key& key, uint64_t contentHash, KeptPixels* kept);
     void NoteStartPicture(const Key& key);
     void Submit(const Sprite& sprite, const Key& key);
     void Start(const std::shared_ptr<const Sprite>& source, const Key& key);

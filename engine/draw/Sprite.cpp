@@ -417,27 +417,56 @@ SDL_Surface* Sprite::Rasterise(PixelSize size) const {
     return surface;
 }
 
-SDL_Surface* Sprite::RasteriseForDraw(PixelSize size, bool& pending, bool standIn) const {
+SDL_Surface* Sprite::RasteriseForDraw(PixelSize size, bool& pending, bool standIn, KeptPixels* kept) const {
     pending = false;
-    if (RasterCache* cache = CurrentRasterCache()) return cache->ForDraw(*this, size, pending, standIn);
+    if (RasterCache* cache = CurrentRasterCache()) return cache->ForDraw(*this, size, pending, standIn, kept);
     return Rasterise(size);
 }
 
 uint64_t HashBytes(const void* data, size_t size) {
-    constexpr uint64_t kPrime = 0x100000001b3ull;
-    uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full};
+    ByteHasher hasher;
+    hasher.Add(data, size);
+    return hasher.Value();
+}
+
+namespace {
+
+constexpr uint64_t kHashPrime = 0x100000001b3ull;
+
+void HashBlock(uint64_t (&lanes)[4], const unsigned char* block) {
+    for (int lane = 0; lane < 4; ++lane) {
+        uint64_t word;
+        std::memcpy(&word, block + lane * 8, 8);
+        lanes[lane] = (lanes[lane] ^ word) * kHashPrime;
+    }
+}
+
+}  // namespace
+
+void ByteHasher::Add(const void* data, size_t size) {
     auto* bytes = static_cast<const unsigned char*>(data);
+    total += size;
+    if (tailSize > 0) {
+        size_t take = std::min(size, sizeof tail - tailSize);
+        std::memcpy(tail + tailSize, bytes, take);
+        tailSize += take;
+        bytes += take;
+        size -= take;
+        if (tailSize < sizeof tail) return;
+        HashBlock(lanes, tail);
+        tailSize = 0;
+    }
     size_t i = 0;
-    for (; i + 32 <= size; i += 32)
-        for (int lane = 0; lane < 4; ++lane) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i + lane * 8, 8);
-            lanes[lane] = (lanes[lane] ^ word) * kPrime;
-        }
+    for (; i + 32 <= size; i += 32) HashBlock(lanes, bytes + i);
+    std::memcpy(tail, bytes + i, size - i);
+    tailSize = size - i;
+}
+
+uint64_t ByteHasher::Value() const {
     uint64_t h = lanes[0] ^ (lanes[1] << 1 | lanes[1] >> 63) ^ (lanes[2] << 2 | lanes[2] >> 62) ^
                  (lanes[3] << 3 | lanes[3] >> 61);
-    for (; i < size; ++i) h = (h ^ bytes[i]) * kPrime;
-    h ^= size;
+    for (size_t i = 0; i < tailSize; ++i) h = (h ^ tail[i]) * kHashPrime;
+    h ^= total;
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;

@@ -21,6 +21,8 @@ struct SDL_Surface;
 
 namespace Engine {
 
+struct KeptPixels;
+
 // A whole number of pixels across and down.
 struct PixelSize {
     int x = 0;
@@ -59,7 +61,9 @@ public:
     // workers (RasterCache::SetAsyncDraws), a picture that is not finished yet gives null with
     // `pending` set; ask again on a later frame. `pending` is false otherwise. `standIn`: the
     // caller draws another raster of the sprite meanwhile, so the draw is not missing a piece.
-    SDL_Surface* RasteriseForDraw(PixelSize size, bool& pending, bool standIn = false) const;
+    // `kept`: see RasterCache::ForDraw.
+    SDL_Surface* RasteriseForDraw(PixelSize size, bool& pending, bool standIn = false,
+                                  KeptPixels* kept = nullptr) const;
     // Rasterises without any cache; safe on any thread. Null with `error` set on failure.
     // A large picture is made band by band (RasteriseBandInto), so that its pixels are the same
     // whether it was made here or its bands on several workers.
@@ -113,6 +117,20 @@ private:
 
 // A 64-bit hash of bytes (FNV-1a over 64-bit words in four lanes): file contents and kept pictures.
 uint64_t HashBytes(const void* data, size_t size);
+
+// HashBytes of bytes given a piece at a time: a picture read from a file a slice at a time.
+class ByteHasher {
+public:
+    void Add(const void* data, size_t size);
+    // HashBytes of everything added.
+    uint64_t Value() const;
+
+private:
+    uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full};
+    unsigned char tail[32] = {};  // bytes not yet making a whole block of four words
+    size_t tailSize = 0;
+    uint64_t total = 0;
+};
 
 // A sprite field is written as the sprite's name: "demo/button_play".
 template <>

@@ -43,7 +43,8 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, PixelSize wanted, float res
 
 SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize size, int64_t frame) {
     bool pending = false;
-    SDL_Surface* surface = sprite.RasteriseForDraw(size, pending, !entry.rasters.empty());
+    KeptPixels kept;
+    SDL_Surface* surface = sprite.RasteriseForDraw(size, pending, !entry.rasters.empty(), &kept);
     // Still being made on a worker: a raster held already stands in, else nothing; asked again at
     // the next draw.
     if (pending) {
@@ -51,14 +52,14 @@ SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize si
         entry.rasters.back().lastUsed = frame;
         return entry.rasters.back().texture;
     }
-    if (!surface) {
+    if (!surface && !kept) {
         entry.missing = true;
         return nullptr;
     }
-    if (budget) budget->MakeRoom(Bytes({surface->w, surface->h}), frame);
-    SDL_Texture* texture = UploadAndGiveBack(renderer, *surface);
     // The pixel size actually made (a PNG keeps its own).
-    PixelSize made{surface->w, surface->h};
+    PixelSize made = surface ? PixelSize{surface->w, surface->h} : kept.size;
+    if (budget) budget->MakeRoom(Bytes(made), frame);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : FromKept(sprite, kept, size);
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Errorf("Sprite \"{}\" could not become a texture: {}", sprite.Name(), SDL_GetError());
@@ -72,6 +73,18 @@ SDL_Texture* TextureCache::Make(const Sprite& sprite, Entry& entry, PixelSize si
     stats.bytes += Bytes(made);
     stats.peakBytes = std::max(stats.peakBytes, stats.bytes);
     if (Bytes(made) > Bytes(stats.largest)) stats.largest = made;
+    return texture;
+}
+
+SDL_Texture* TextureCache::FromKept(const Sprite& sprite, const KeptPixels& kept, PixelSize size) {
+    std::string damaged;
+    if (SDL_Texture* texture = UploadKept(renderer, kept, damaged)) return texture;
+    // The entry changed since a worker checked it, or the texture failed: made here as a draw
+    // without workers would, which checks the entry again (and says what is wrong with it).
+    SDL_Surface* surface = sprite.Rasterise(size);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
     return texture;
 }
 

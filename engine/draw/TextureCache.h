@@ -19,6 +19,7 @@ namespace Engine {
 
 class Sprite;
 struct PixelSize;
+struct KeptPixels;
 
 class TextureCache : public TextureHolder {
 public:
@@ -67,6 +68,7 @@ private:
         bool missing = false;
     };
     SDL_Texture* Make(const Sprite& sprite, Entry& entry, PixelSize size, int64_t frame);
+    SDL_Texture* FromKept(const Sprite& sprite, const KeptPixels& kept, PixelSize size);
     void Destroy(const Raster& raster);
 
     SDL_Renderer* renderer;

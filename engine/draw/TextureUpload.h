@@ -1,18 +1,22 @@
 #pragma once
-// Making a texture from a picture that is freed right after: a large one goes up a slice of rows
-// at a time, and each slice's memory is given back to the system as soon as it is up, so that the
-// picture and its texture (a screen-sized backdrop is 8 MB or more each) are never both whole in
-// memory at the moment a new screen's textures are made.
+// Making a texture of a large picture kept in the raster folder straight from its file, a slice
+// of rows at a time: the texture's storage is whole as soon as it is made, so the picture must
+// not be whole in memory beside it (a screen-sized backdrop is 8 MB or more each).
 
 #include <SDL.h>
 
+#include <string>
+
+#include "engine/draw/KeptPixels.h"
+
 namespace Engine {
 
-// A static texture of `picture` on `renderer`, as SDL_CreateTextureFromSurface makes it; null on
-// failure (SDL_GetError). The picture's pixels may read as zero afterwards: free it next.
-SDL_Texture* UploadAndGiveBack(SDL_Renderer* renderer, SDL_Surface& picture);
+// A static texture of the kept pixels on `renderer`, made as SDL_CreateTextureFromSurface would
+// make it from them. Null when the renderer cannot take their format or the texture cannot be
+// made (SDL_GetError), or when the entry proved damaged on the way (`damaged` says why).
+SDL_Texture* UploadKept(SDL_Renderer* renderer, const KeptPixels& pixels, std::string& damaged);
 
-// Pictures of at least this many bytes go up in slices.
-inline constexpr int kSlicedUploadBytes = 1 << 20;
+// Pictures of at least this many bytes go through the folder to their textures.
+inline constexpr int kKeptUploadBytes = 1 << 20;
 
 }  // namespace Engine

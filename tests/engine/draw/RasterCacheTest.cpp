@@ -15,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/draw/RasterCache.h"
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TextureCache.h"
+#include "engine/draw/TextureUpload.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -365,6 +367,103 @@ TEST_F(RasterCacheTest, AWorkersPictureIsKeptWhetherItsCopyWaitsForTheWriterOrTh
     }
     EXPECT_EQ(Entries().size(), 2u);
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+// A software renderer drawing into a picture large enough for the tests' textures.
+struct SoftwareScreen {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ~SoftwareScreen() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    // What a texture of this renderer shows, drawn whole without blending.
+    SDL_Surface* Shown(SDL_Texture* texture) const {
+        int w = 0, h = 0;
+        if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+        SDL_Rect at{0, 0, w, h};
+        SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+        SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch);
+        return shown;
+    }
+};
+
+// A large picture reaches its draw as where it is kept, to go up to its texture from the file, on
+// the start that makes it and on the next, which reads it: it is never whole in memory beside its
+// texture. A small one comes in memory.
+TEST_F(RasterCacheTest, ALargePictureComesToItsDrawFromTheFolderNotWholeInMemory) {
+    const PixelSize small{128, 96}, large{1600, 1400};
+    ASSERT_LT(int64_t{small.x} * small.y * 4, kKeptUploadBytes);
+    ASSERT_GE(int64_t{large.x} * large.y * 4, kKeptUploadBytes);
+    SoftwareScreen screen;
+    for (const char* start : {"the first start", "the next"}) {
+        SCOPED_TRACE(start);
+        if (std::string(start) == "the next") StartWorld();
+        cache->SetAsyncDraws(true);
+        for (PixelSize size : {small, large}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+            bool pending = false;
+            KeptPixels kept;
+            world->Render();
+            EXPECT_EQ(sprite->RasteriseForDraw(size, pending, false, &kept), nullptr);
+            EXPECT_TRUE(pending);
+            cache->WaitForWorkers();
+            world->Frame(1.0 / 60);
+            world->Render();
+            SDL_Surface* drawn = sprite->RasteriseForDraw(size, pending, false, &kept);
+            EXPECT_FALSE(pending);
+            SDL_Surface* fresh = Fresh(size);
+            if (size == small) {
+                EXPECT_TRUE(SamePixels(drawn, fresh));
+                EXPECT_FALSE(kept);
+            } else {
+                EXPECT_EQ(drawn, nullptr);
+                ASSERT_TRUE(kept);
+                EXPECT_TRUE(fs::exists(kept.file));
+                std::string damaged;
+                SDL_Texture* texture = UploadKept(screen.renderer, kept, damaged);
+                SDL_Surface* shown = screen.Shown(texture);
+                EXPECT_TRUE(SamePixels(shown, fresh)) << damaged;
+                SDL_FreeSurface(shown);
+                if (texture) SDL_DestroyTexture(texture);
+            }
+            SDL_FreeSurface(drawn);
+            SDL_FreeSurface(fresh);
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+// The entry changes between the worker's check and the upload: the draw still gets the right
+// texture, made again, and the damage is said once.
+TEST_F(RasterCacheTest, AnEntryDamagedAfterItsCheckStillGivesItsDrawTheRightTexture) {
+    const PixelSize large{1600, 1400};
+    SoftwareScreen screen;
+    {
+        TextureCache textures(screen.renderer, SizeHysteresis::Tuning{});
+        cache->SetAsyncDraws(true);
+        world->Render();
+        EXPECT_EQ(textures.Get(*sprite, large, 0, large, 0), nullptr);
+        cache->WaitForWorkers();
+        world->Frame(1.0 / 60);
+        fs::path entry = OnlyEntry();
+        {
+            std::fstream io(entry, std::ios::binary | std::ios::in | std::ios::out);
+            io.seekp(-4, std::ios::end);
+            io.put('\x5a');
+        }
+        world->Render();
+        SDL_Texture* texture = textures.Get(*sprite, large, 0, large, 1);
+        SDL_Surface* shown = screen.Shown(texture);
+        int w = shown ? shown->w : 0, h = shown ? shown->h : 0;
+        SDL_Surface* fresh = Fresh({w, h});
+        EXPECT_TRUE(SamePixels(shown, fresh));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        SDL_FreeSurface(shown);
+        SDL_FreeSurface(fresh);
+    }
 }
 
 TEST_F(RasterCacheTest, AStartListOfOddLinesPrefetchesOnlyWhatIsThere) {

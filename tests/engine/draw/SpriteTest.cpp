@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -79,6 +80,25 @@ TEST(Sprite, ACutOffSvgOrOneWithANonNumberSizeIsNamedInOneLine) {
             EXPECT_EQ(sprite->NativeSize(), Vec2(40, 20));
         }
     }
+}
+
+// A picture read a slice at a time is checked against the hash of it whole: any way of cutting
+// it gives the same hash, blocks of four words or not.
+TEST(Sprite, BytesHashedInPiecesHashAsTheyDoWhole) {
+    std::vector<unsigned char> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 31 + 7);
+    const std::vector<std::vector<size_t>> cuts = {{}, {0}, {1}, {31}, {32}, {33, 64}, {5, 6, 7, 100, 999}, {1000}};
+    for (const auto& at : cuts) {
+        ByteHasher hasher;
+        size_t from = 0;
+        for (size_t cut : at) {
+            hasher.Add(bytes.data() + from, cut - from);
+            from = cut;
+        }
+        hasher.Add(bytes.data() + from, bytes.size() - from);
+        EXPECT_EQ(hasher.Value(), HashBytes(bytes.data(), bytes.size())) << at.size() << " cuts";
+    }
+    EXPECT_NE(HashBytes(bytes.data(), 999), HashBytes(bytes.data(), 1000));
 }
 
 TEST(Sprite, NativeSizeOfAPngIsItsPixelSize) {

@@ -3,51 +3,105 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/draw/TextureUpload.h"
 
 using namespace Engine;
 
+namespace fs = std::filesystem;
+
 namespace {
+
+constexpr int kW = 640, kH = 480;  // 1.2 MB: several slices
+constexpr uint64_t kOffset = 57;   // a header and a name before the rows, as in an entry
 
 uint32_t Pattern(int x, int y) {
     return 0xff000000u | static_cast<uint32_t>((x * 7) & 0xff) << 16 | static_cast<uint32_t>((y * 13) & 0xff) << 8 |
            static_cast<uint32_t>((x + y) & 0xff);
 }
 
-// A large picture goes up in slices: the texture shows every row of it, and the picture's memory
-// was given back on the way.
-TEST(TextureUploadTest, ALargePictureGoesUpWholeWhileItsMemoryIsGivenBack) {
-    constexpr int kW = 640, kH = 480;  // 1.2 MB
-    static_assert(int64_t{kW} * kH * 4 >= kSlicedUploadBytes);
+// An entry's worth of bytes: kOffset bytes of anything, then the pattern's rows.
+KeptPixels WriteKept(const fs::path& file) {
+    std::vector<uint32_t> rows(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) rows[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] = Pattern(x, y);
+    std::ofstream out(file, std::ios::binary);
+    out << std::string(kOffset, 'h');
+    out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size() * 4));
+    return {file.string(), kOffset, {kW, kH}, SDL_PIXELFORMAT_ARGB8888, HashBytes(rows.data(), rows.size() * 4)};
+}
+
+struct Upload {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < kH; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch);
-        for (int x = 0; x < kW; ++x) row[x] = Pattern(x, y);
+    ~Upload() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
     }
-    SDL_Texture* texture = UploadAndGiveBack(renderer, *picture);
-    ASSERT_NE(texture, nullptr) << SDL_GetError();
-#if defined(__unix__)
-    const auto* middle = static_cast<const uint32_t*>(picture->pixels) + (kH / 2) * kW;
-    EXPECT_EQ(middle[0], 0u) << "the picture's pages in the middle went back to the system";
-#endif
-    SDL_FreeSurface(picture);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    std::vector<uint32_t> shown(static_cast<size_t>(kW) * kH);
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), kW * 4), 0);
-    int wrong = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            wrong += shown[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] != Pattern(x, y);
-    EXPECT_EQ(wrong, 0);
+    // Pixels of the texture that differ from the pattern.
+    int WrongPixels(SDL_Texture* texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        std::vector<uint32_t> shown(static_cast<size_t>(kW) * kH);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), kW * 4) != 0) return -1;
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                wrong += shown[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] != Pattern(x, y);
+        return wrong;
+    }
+};
+
+TEST(TextureUploadTest, KeptPixelsGoUpWholeFromTheirFileASliceAtATime) {
+    static_assert(int64_t{kW} * kH * 4 > 1 << 20);
+    fs::path file = fs::path(testing::TempDir()) / "upload_whole.px";
+    KeptPixels kept = WriteKept(file);
+    Upload up;
+    ASSERT_NE(up.renderer, nullptr);
+    std::string damaged;
+    SDL_Texture* texture = UploadKept(up.renderer, kept, damaged);
+    ASSERT_NE(texture, nullptr) << SDL_GetError() << " " << damaged;
+    EXPECT_EQ(up.WrongPixels(texture), 0);
     SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    fs::remove(file);
+}
+
+// The file changed after a worker checked it: no texture, and the reason.
+TEST(TextureUploadTest, AnEntryChangedSinceItWasCheckedGivesNoTexture) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        const char* damaged;
+    };
+    const Case cases[] = {
+        {"a pixel changed",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(static_cast<std::streamoff>(kOffset) + kW * 4 * (kH - 1));
+             io.put('\x5a');
+         },
+         "its pixels do not match their hash"},
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 4); },
+         "its length changed since it was checked"},
+        {"gone", [](const fs::path& f) { fs::remove(f); }, "gone since it was checked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = fs::path(testing::TempDir()) / "upload_changed.px";
+        KeptPixels kept = WriteKept(file);
+        c.change(file);
+        Upload up;
+        std::string damaged;
+        SDL_Texture* texture = UploadKept(up.renderer, kept, damaged);
+        EXPECT_EQ(texture, nullptr);
+        EXPECT_EQ(damaged, c.damaged);
+        if (texture) SDL_DestroyTexture(texture);
+        fs::remove(file);
+    }
 }
 
 }  // namespace
