@@ -9,15 +9,15 @@ bool KeptPixelReader::Open(const KeptPixels& kept, std::string& damaged) {
     pixels = kept;
     rowsRead = 0;
     shortRead = false;
-    hasher = {};
-    std::error_code ec;
+    std::error_code ec, timeError;
     uintmax_t length = std::filesystem::file_size(kept.file, ec);
-    if (ec) {
+    auto time = std::filesystem::last_write_time(kept.file, timeError);
+    if (ec || timeError) {
         damaged = "gone since it was checked";
         return false;
     }
-    if (length != kept.offset + kept.Bytes()) {
-        damaged = "its length changed since it was checked";
+    if (length != kept.offset + kept.Bytes() || time != kept.checkedAt) {
+        damaged = "changed since it was checked";
         return false;
     }
     file.reset(std::fopen(kept.file.c_str(), "rb"));
@@ -35,7 +35,6 @@ bool KeptPixelReader::Read(void* out, int rows) {
         shortRead = true;
         return false;
     }
-    hasher.Add(out, bytes);
     rowsRead += rows;
     return true;
 }
@@ -43,10 +42,6 @@ bool KeptPixelReader::Read(void* out, int rows) {
 bool KeptPixelReader::Finish(std::string& damaged) const {
     if (shortRead || rowsRead != pixels.size.y) {
         damaged = "cut short";
-        return false;
-    }
-    if (hasher.Value() != pixels.pixelHash) {
-        damaged = "its pixels do not match their hash";
         return false;
     }
     return true;

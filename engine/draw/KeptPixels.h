@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,21 +19,22 @@ struct KeptPixels {
     uint64_t offset = 0;  // of the first row; the rows follow without gaps, 4 bytes a pixel
     PixelSize size;
     uint32_t format = 0;  // an SDL_PIXELFORMAT_* of 4 bytes a pixel
-    uint64_t pixelHash = 0;
+    // The file's time when its pixels were checked against their hash (or written): the same
+    // time and length later mean the same pixels, without hashing them again on the main thread.
+    std::filesystem::file_time_type checkedAt;
 
     explicit operator bool() const { return !file.empty(); }
     uint64_t Bytes() const { return uint64_t(size.x) * uint64_t(size.y) * 4; }
 };
 
-// Reads kept pixels a few rows at a time, in order, hashing them as they come. The file may have
-// changed since it was checked: what was read is trusted only once Finish says so.
+// Reads kept pixels a few rows at a time, in order.
 class KeptPixelReader {
 public:
-    // False (with why in `damaged`) when the file is gone or its length no longer fits the pixels.
+    // False (with why in `damaged`) when the file is gone or changed since its pixels were checked.
     bool Open(const KeptPixels& pixels, std::string& damaged);
     // The next `rows` rows into `out`, which holds rows * width * 4 bytes.
     bool Read(void* out, int rows);
-    // True when every row was read and they match their hash; else `damaged` says why.
+    // True when every row was read; else `damaged` says why.
     bool Finish(std::string& damaged) const;
 
 private:
@@ -43,7 +45,6 @@ private:
     KeptPixels pixels;
     int rowsRead = 0;
     bool shortRead = false;
-    ByteHasher hasher;
 };
 
 }  // namespace Engine

@@ -53,10 +53,10 @@ bool Is32BitFormat(uint32_t format) {
 
 // Opens the kept picture of `name` at `size` made from the text hashed `contentHash`, its
 // header checked against its length before anything is allocated; `pixels` says where its pixels
-// are (not checked yet). False when there is none (`damaged` empty) or when the entry cannot be
-// trusted (`damaged` says why).
+// are, not checked yet against `pixelHash`. False when there is none (`damaged` empty) or when the
+// entry cannot be trusted (`damaged` says why).
 bool OpenEntry(const std::string& file, const std::string& name, uint64_t contentHash, PixelSize size, File& f,
-               KeptPixels& pixels, std::string& damaged) {
+               KeptPixels& pixels, uint64_t& pixelHash, std::string& damaged) {
     std::error_code ec;
     uintmax_t length = fs::file_size(file, ec);
     if (ec) return false;
@@ -88,13 +88,16 @@ bool OpenEntry(const std::string& file, const std::string& name, uint64_t conten
         return false;
     }
     if (kept != name) return false;  // another sprite whose key hashed alike
-    pixels = {file, sizeof h + h.nameLength, size, h.pixelFormat, h.pixelHash};
+    pixels = {file, sizeof h + h.nameLength, size, h.pixelFormat, {}};
+    pixelHash = h.pixelHash;
     return true;
 }
 
-void MarkUsed(const std::string& file) {
+// Returns the entry's new time.
+fs::file_time_type MarkUsed(const std::string& file) {
     std::error_code ec;
     fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // used now: kept longest
+    return fs::last_write_time(file, ec);
 }
 
 // The kept picture, read whole into a new surface; see OpenEntry.
@@ -103,11 +106,12 @@ bool ReadEntry(const std::string& file, const std::string& name, uint64_t conten
     out = nullptr;
     File f;
     KeptPixels pixels;
-    if (!OpenEntry(file, name, contentHash, size, f, pixels, damaged)) return false;
+    uint64_t pixelHash = 0;
+    if (!OpenEntry(file, name, contentHash, size, f, pixels, pixelHash, damaged)) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, pixels.format);
     if (!s) return false;
     bool whole = s->pitch == size.x * 4 && std::fread(s->pixels, 1, pixels.Bytes(), f.get()) == pixels.Bytes();
-    if (!whole || HashBytes(s->pixels, pixels.Bytes()) != pixels.pixelHash) {
+    if (!whole || HashBytes(s->pixels, pixels.Bytes()) != pixelHash) {
         SDL_FreeSurface(s);
         damaged = whole ? "its pixels do not match their hash" : "cut short";
         return false;
@@ -117,23 +121,33 @@ bool ReadEntry(const std::string& file, const std::string& name, uint64_t conten
     return true;
 }
 
-// The kept picture's pixels checked a slice at a time, never whole in memory: where they are,
-// for UploadKept. See OpenEntry.
+// The kept picture's pixels checked against their hash a slice at a time, never whole in memory:
+// where they are, for UploadKept. See OpenEntry.
 bool CheckEntry(const std::string& file, const std::string& name, uint64_t contentHash, PixelSize size, KeptPixels& out,
                 std::string& damaged) {
     File f;
     KeptPixels pixels;
-    if (!OpenEntry(file, name, contentHash, size, f, pixels, damaged)) return false;
+    uint64_t pixelHash = 0;
+    if (!OpenEntry(file, name, contentHash, size, f, pixels, pixelHash, damaged)) return false;
+    std::vector<uint8_t> slice(kKeptUploadBytes);
+    ByteHasher hasher;
+    uint64_t left = pixels.Bytes();
+    while (left > 0) {
+        size_t bytes = static_cast<size_t>(std::min<uint64_t>(left, slice.size()));
+        if (std::fread(slice.data(), 1, bytes, f.get()) != bytes) {
+            damaged = "cut short";
+            return false;
+        }
+        hasher.Add(slice.data(), bytes);
+        left -= bytes;
+    }
+    if (hasher.Value() != pixelHash) {
+        damaged = "its pixels do not match their hash";
+        return false;
+    }
     f.reset();
-    KeptPixelReader reader;
-    if (!reader.Open(pixels, damaged)) return false;
-    int rowsPerSlice = std::max(1, kKeptUploadBytes / (size.x * 4));
-    std::vector<uint8_t> slice(static_cast<size_t>(rowsPerSlice) * static_cast<size_t>(size.x) * 4);
-    for (int y = 0; y < size.y; y += rowsPerSlice)
-        if (!reader.Read(slice.data(), std::min(rowsPerSlice, size.y - y))) break;
-    if (!reader.Finish(damaged)) return false;
+    pixels.checkedAt = MarkUsed(file);
     out = std::move(pixels);
-    MarkUsed(file);
     return true;
 }
 
@@ -176,7 +190,8 @@ bool WriteEntry(const std::string& file, const std::string& name, uint64_t conte
     std::error_code ec;
     if (ok) fs::rename(temp, file, ec);
     if (!ok || ec) fs::remove(temp, ec);
-    if (ok && !ec && written) *written = {file, sizeof h + name.size(), {s.w, s.h}, h.pixelFormat, h.pixelHash};
+    // A time of our own, finer than the one a write sets: a write after it shows.
+    if (ok && !ec && written) *written = {file, sizeof h + name.size(), {s.w, s.h}, h.pixelFormat, MarkUsed(file)};
     return ok && !ec;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,12 @@ KeptPixels WriteKept(const fs::path& file) {
     std::vector<uint32_t> rows(static_cast<size_t>(kW) * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) rows[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] = Pattern(x, y);
-    std::ofstream out(file, std::ios::binary);
-    out << std::string(kOffset, 'h');
-    out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size() * 4));
-    return {file.string(), kOffset, {kW, kH}, SDL_PIXELFORMAT_ARGB8888, HashBytes(rows.data(), rows.size() * 4)};
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(kOffset, 'h');
+        out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size() * 4));
+    }
+    return {file.string(), kOffset, {kW, kH}, SDL_PIXELFORMAT_ARGB8888, fs::last_write_time(file)};
 }
 
 struct Upload {
@@ -78,15 +81,19 @@ TEST(TextureUploadTest, AnEntryChangedSinceItWasCheckedGivesNoTexture) {
         const char* damaged;
     };
     const Case cases[] = {
-        {"a pixel changed",
+        {"rewritten at its length",
          [](const fs::path& f) {
-             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-             io.seekp(static_cast<std::streamoff>(kOffset) + kW * 4 * (kH - 1));
-             io.put('\x5a');
+             auto checked = fs::last_write_time(f);
+             {
+                 std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                 io.seekp(static_cast<std::streamoff>(kOffset) + kW * 4 * (kH - 1));
+                 io.put('\x5a');
+             }
+             fs::last_write_time(f, checked + std::chrono::seconds(1));
          },
-         "its pixels do not match their hash"},
+         "changed since it was checked"},
         {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 4); },
-         "its length changed since it was checked"},
+         "changed since it was checked"},
         {"gone", [](const fs::path& f) { fs::remove(f); }, "gone since it was checked"},
     };
     for (const Case& c : cases) {
