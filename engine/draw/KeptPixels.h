@@ -5,9 +5,7 @@
 // when it is made, so a picture whole in memory beside it doubles a new backdrop's cost.
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/draw/Sprite.h"
@@ -27,24 +25,7 @@ struct KeptPixels {
     uint64_t Bytes() const { return uint64_t(size.x) * uint64_t(size.y) * 4; }
 };
 
-// Reads kept pixels a few rows at a time, in order.
-class KeptPixelReader {
-public:
-    // False (with why in `damaged`) when the file is gone or changed since its pixels were checked.
-    bool Open(const KeptPixels& pixels, std::string& damaged);
-    // The next `rows` rows into `out`, which holds rows * width * 4 bytes.
-    bool Read(void* out, int rows);
-    // True when every row was read; else `damaged` says why.
-    bool Finish(std::string& damaged) const;
-
-private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file;
-    KeptPixels pixels;
-    int rowsRead = 0;
-    bool shortRead = false;
-};
+// Kept pixels are read this many bytes at a time, to be checked or to go up to a texture.
+inline constexpr int kKeptSliceBytes = 1 << 20;
 
 }  // namespace Engine

@@ -129,7 +129,7 @@ bool CheckEntry(const std::string& file, const std::string& name, uint64_t conte
     KeptPixels pixels;
     uint64_t pixelHash = 0;
     if (!OpenEntry(file, name, contentHash, size, f, pixels, pixelHash, damaged)) return false;
-    std::vector<uint8_t> slice(kKeptUploadBytes);
+    std::vector<uint8_t> slice(kKeptSliceBytes);
     ByteHasher hasher;
     uint64_t left = pixels.Bytes();
     while (left > 0) {
